@@ -72,10 +72,17 @@ FrontReport probe_front(const std::string& target) {
 EngineReport probe_engine(const FrontReport& front) {
   EngineReport report;
   // The same path rule as the front's own, from the path the loader would report for it.
-  char engine_path[voxgate::kEnginePathSize];
-  const auto length = static_cast<uint32_t>(front.path.size());
-  if (!voxgate::build_engine_path(front.path.c_str(), length, engine_path)) return report;
-  report.path = engine_path;
+  wchar_t front_path[MAX_PATH + 1] = {};
+  const int length = MultiByteToWideChar(CP_ACP, 0, front.path.c_str(), -1, front_path, MAX_PATH);
+  voxgate::PathChar engine_path[voxgate::kEnginePathSize];
+  if (length <= 0 ||
+      !voxgate::build_engine_path(reinterpret_cast<const voxgate::PathChar*>(front_path),
+                                  static_cast<uint32_t>(length - 1), engine_path))
+    return report;
+  char narrow[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(engine_path), -1, narrow,
+                      sizeof narrow, nullptr, nullptr);
+  report.path = narrow;
   report.file_present = is_file(report.path);
   report.exported.assign(voxgate::kSlotCount, false);
   if (!report.file_present) return report;

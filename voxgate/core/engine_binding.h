@@ -3,11 +3,13 @@
 // name into the slot table that the forwarding thunks jump through. At process detach it
 // releases the engine module and destroys the stream.
 //
-// The loader sits behind LoaderOps (GetModuleFileNameA, LoadLibraryA, GetProcAddress and
+// The loader sits behind LoaderOps (GetModuleFileNameW, LoadLibraryW, GetProcAddress and
 // FreeLibrary on Windows) so the binding runs in native tests as well.
 #pragma once
 
 #include <cstdint>
+
+#include "engine_path.h"
 
 namespace voxgate {
 
@@ -34,8 +36,8 @@ using ModuleHandle = void*;
 using CodeAddress = void*;
 
 struct LoaderOps {
-  uint32_t (*own_module_path)(ModuleHandle self, char* buffer, uint32_t size);
-  ModuleHandle (*load)(const char* path);
+  uint32_t (*own_module_path)(ModuleHandle self, PathChar* buffer, uint32_t size);
+  ModuleHandle (*load)(const PathChar* path);
   CodeAddress (*lookup)(ModuleHandle module, const char* name);
   void (*release)(ModuleHandle module);
 };

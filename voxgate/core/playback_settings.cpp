@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "settings_value.h"
+
 namespace voxgate {
 namespace {
 
@@ -19,16 +21,13 @@ float read_factor(const char* value_name) noexcept {
   SettingsKey key = nullptr;
   if (store == nullptr || !store->open(&key)) return 1.0f;
 
-  // Preset to 100: data shorter than 4 bytes lands in the low bytes, no data reads as 100.
-  uint8_t data[4] = {kDefaultPercent, 0, 0, 0};
+  uint8_t data[kMaxSettingValueSize] = {};
   uint32_t size = sizeof data;
-  const bool ok = store->read(key, value_name, data, &size);
+  uint32_t type = 0;
+  const bool ok = store->read(key, value_name, &type, data, &size);
   store->close(key);
-  if (!ok) return 1.0f;
-
-  const uint32_t percent = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                           static_cast<uint32_t>(data[2]) << 16 |
-                           static_cast<uint32_t>(data[3]) << 24;
+  uint32_t percent = 0;
+  if (!ok || !percent_from_value(type, data, size, &percent)) return 1.0f;
   return factor_from_percent(percent);
 }
 

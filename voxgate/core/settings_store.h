@@ -12,9 +12,9 @@ using SettingsKey = void*;
 struct SettingsStore {
   // Opens the settings key for reading; false when it is missing or cannot be opened.
   bool (*open)(SettingsKey* key);
-  // Reads value `name` into `data`, which holds *size (4) bytes and is preset by the caller.
-  // False for a missing value or data longer than *size. The value's type is not asked for.
-  bool (*read)(SettingsKey key, const char* name, uint8_t* data, uint32_t* size);
+  // Reads value `name` with its type into `data`, which holds *size bytes; on success *size is
+  // the data's length. False for a missing value or data longer than *size. Nothing is expanded.
+  bool (*read)(SettingsKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size);
   // Closes a key that open() gave.
   void (*close)(SettingsKey key);
 };

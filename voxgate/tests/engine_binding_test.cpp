@@ -13,40 +13,52 @@
 namespace {
 
 TEST(EnginePath, TakesTheDirectoryOfTheFrontsOwnFile) {
-  const std::string dir248 = "C:\\" + std::string(244, 'd') + "\\";  // 248 with both backslashes
-  const std::string dir249 = "C:\\" + std::string(245, 'd') + "\\";
+  const std::u16string dir248 =
+      u"C:\\" + std::u16string(244, u'd') + u"\\";  // with both backslashes
+  const std::u16string dir249 = u"C:\\" + std::u16string(245, u'd') + u"\\";
+  // 248 and 249 UTF-16 units, whatever the characters: a folder named outside the ANSI code page.
+  const std::u16string wide248 =
+      u"C:\\\u58f0\u97f3-\u0433\u043e\u043b\u043e\u0441" + std::u16string(236, u'\u0101') + u"\\";
+  const std::u16string wide249 = wide248.substr(0, 3) + u"\u0101" + wide248.substr(3);
   const struct {
     const char* label;
-    std::string module_path;
+    std::u16string module_path;
     bool ok;
-    std::string engine_path;
+    std::u16string engine_path;
   } cases[] = {
-      {"plain", "C:\\Program Files\\Speech\\voxgate.dll", true,
-       "C:\\Program Files\\Speech\\voxgate2.dll"},
-      {"renamed front", "D:\\a\\b\\front.dll", true, "D:\\a\\b\\voxgate2.dll"},
-      {"last backslash counts", "C:\\x\\y.z\\w", true, "C:\\x\\y.z\\voxgate2.dll"},
-      {"forward slashes are not separators", "C:\\a/b/voxgate.dll", true, "C:\\voxgate2.dll"},
-      {"directory of 248 takes the whole name", dir248 + "v.dll", true, dir248 + "voxgate2.dll"},
-      {"directory of 249 would cut the name", dir249 + "v.dll", false, ""},
-      {"no backslash", "voxgate.dll", false, ""},
-      {"empty", "", false, ""},
+      {"plain", u"C:\\Program Files\\Speech\\voxgate.dll", true,
+       u"C:\\Program Files\\Speech\\voxgate2.dll"},
+      {"renamed front", u"D:\\a\\b\\front.dll", true, u"D:\\a\\b\\voxgate2.dll"},
+      {"last backslash counts", u"C:\\x\\y.z\\w", true, u"C:\\x\\y.z\\voxgate2.dll"},
+      {"forward slashes are not separators", u"C:\\a/b/voxgate.dll", true, u"C:\\voxgate2.dll"},
+      {"directory of 248 takes the whole name", dir248 + u"v.dll", true, dir248 + u"voxgate2.dll"},
+      {"directory of 249 would cut the name", dir249 + u"v.dll", false, u""},
+      {"wide directory of 248 units", wide248 + u"v.dll", true, wide248 + u"voxgate2.dll"},
+      {"wide directory of 249 units", wide249 + u"v.dll", false, u""},
+      {"folder outside the ANSI code page",
+       u"C:\\\u58f0\u97f3-\u0433\u043e\u043b\u043e\u0441\\voxgate.dll", true,
+       u"C:\\\u58f0\u97f3-\u0433\u043e\u043b\u043e\u0441\\voxgate2.dll"},
+      {"best-fit look-alikes stay apart", u"C:\\Stimme-\u0101\\voxgate.dll", true,
+       u"C:\\Stimme-\u0101\\voxgate2.dll"},
+      {"no backslash", u"voxgate.dll", false, u""},
+      {"empty", u"", false, u""},
   };
   for (const auto& c : cases) {
-    char out[voxgate::kEnginePathSize];
+    char16_t out[voxgate::kEnginePathSize];
     const bool ok = voxgate::build_engine_path(c.module_path.c_str(),
                                                static_cast<uint32_t>(c.module_path.size()), out);
     EXPECT_EQ(ok, c.ok) << c.label;
-    EXPECT_EQ(std::string(out), c.engine_path) << c.label;
+    EXPECT_TRUE(std::u16string(out) == c.engine_path) << c.label;
   }
-  char out[voxgate::kEnginePathSize];
-  const std::string full = dir248 + "voxgate.dll";
+  char16_t out[voxgate::kEnginePathSize];
+  const std::u16string full = dir248 + u"voxgate.dll";
   ASSERT_TRUE(voxgate::build_engine_path(full.c_str(), static_cast<uint32_t>(full.size()), out));
-  EXPECT_EQ(std::string(out).size(), 260u);
+  EXPECT_EQ(std::u16string(out).size(), 260u);
 }
 
 TEST(EnginePath, RefusesAPathTheLoaderCouldNotFetchWhole) {
-  char out[voxgate::kEnginePathSize];
-  const std::string path = "C:\\" + std::string(256, 'x') + ".d";  // 261 characters
+  char16_t out[voxgate::kEnginePathSize];
+  const std::u16string path = u"C:\\" + std::u16string(256, u'x') + u".d";  // 261 units
   EXPECT_FALSE(voxgate::build_engine_path(path.c_str(), 0, out)) << "fetch failed";
   EXPECT_FALSE(voxgate::build_engine_path(path.c_str(), voxgate::kModulePathSize, out))
       << "a path that filled the whole buffer was cut";
@@ -54,10 +66,11 @@ TEST(EnginePath, RefusesAPathTheLoaderCouldNotFetchWhole) {
 
 // A loader whose answers the test sets, recording what the binding asks of it.
 struct FakeLoader {
-  std::string module_path = "C:\\apps\\speech\\voxgate.dll";
+  std::u16string module_path = u"C:\\apps\\speech\\voxgate.dll";
   bool load_ok = true;
   std::vector<std::string> exported;  // names the fake engine has
-  std::vector<std::string> loads, lookups;
+  std::vector<std::u16string> loads;
+  std::vector<std::string> lookups;
   int releases = 0;
 };
 FakeLoader g_loader;
@@ -66,13 +79,13 @@ void* const kEngineHandle = &g_engine_token;
 char g_code[voxgate::kSlotCount];
 char g_missing;
 
-uint32_t fake_path(voxgate::ModuleHandle, char* buffer, uint32_t size) {
+uint32_t fake_path(voxgate::ModuleHandle, char16_t* buffer, uint32_t size) {
   const std::size_t n = std::min<std::size_t>(g_loader.module_path.size(), size);
   std::copy_n(g_loader.module_path.data(), n, buffer);
-  if (n < size) buffer[n] = '\0';
+  if (n < size) buffer[n] = u'\0';
   return static_cast<uint32_t>(n);
 }
-voxgate::ModuleHandle fake_load(const char* path) {
+voxgate::ModuleHandle fake_load(const char16_t* path) {
   g_loader.loads.emplace_back(path);
   return g_loader.load_ok ? kEngineHandle : nullptr;
 }
@@ -103,7 +116,7 @@ class EngineBinding : public ::testing::Test {
 TEST_F(EngineBinding, LoadsTheEngineBesideTheFrontAndLooksUpAllNamesInSlotOrder) {
   g_loader.exported = kAllNames;
   ASSERT_TRUE(attach());
-  EXPECT_EQ(g_loader.loads, std::vector<std::string>{"C:\\apps\\speech\\voxgate2.dll"});
+  EXPECT_TRUE(g_loader.loads == std::vector<std::u16string>{u"C:\\apps\\speech\\voxgate2.dll"});
   EXPECT_EQ(g_loader.lookups, kAllNames);
   for (uint32_t slot = 0; slot < voxgate::kSlotCount; ++slot) {
     EXPECT_EQ(voxgate_engine_slots[slot], &g_code[slot]) << kAllNames[slot];
@@ -133,14 +146,14 @@ TEST_F(EngineBinding, NamesTheEngineLacksGetTheMissingEntryRoutine) {
 TEST_F(EngineBinding, FailedAttachLoadsAndLooksUpNothingAndDetachReleasesNothing) {
   const struct {
     const char* label;
-    std::string module_path;
+    std::u16string module_path;
     bool load_ok;
     std::size_t loads;
   } cases[] = {
-      {"engine does not load", "C:\\apps\\voxgate.dll", false, 1},
-      {"module path without backslash", "voxgate.dll", true, 0},
-      {"module path cut", "C:\\" + std::string(300, 'p'), true, 0},
-      {"directory too long", "C:\\" + std::string(246, 'p') + "\\v.dll", true, 0},
+      {"engine does not load", u"C:\\apps\\voxgate.dll", false, 1},
+      {"module path without backslash", u"voxgate.dll", true, 0},
+      {"module path cut", u"C:\\" + std::u16string(300, u'p'), true, 0},
+      {"directory too long", u"C:\\" + std::u16string(246, u'p') + u"\\v.dll", true, 0},
   };
   for (const auto& c : cases) {
     g_loader = FakeLoader();

@@ -11,10 +11,23 @@
 
 namespace {
 
-// An in-memory settings key: value name -> raw data bytes.
+constexpr uint32_t kDword = 4;   // REG_DWORD
+constexpr uint32_t kBinary = 3;  // REG_BINARY
+
+// One stored value: its registry type and data bytes.
+struct StoredValue {
+  uint32_t type;
+  std::vector<uint8_t> data;
+  // Untyped bytes are stored as REG_BINARY, which reads as a little-endian number.
+  StoredValue(std::initializer_list<uint8_t> bytes) : type(kBinary), data(bytes) {}  // NOLINT
+  StoredValue(std::vector<uint8_t> bytes) : type(kBinary), data(std::move(bytes)) {}  // NOLINT
+  StoredValue(uint32_t t, std::vector<uint8_t> bytes) : type(t), data(std::move(bytes)) {}
+};
+
+// An in-memory settings key: value name -> type and data.
 struct FakeStore {
   bool key_exists = true;
-  std::map<std::string, std::vector<uint8_t>> values;
+  std::map<std::string, StoredValue> values;
   int opens = 0;
   int closes = 0;
   int reads = 0;
@@ -27,14 +40,17 @@ bool fake_open(voxgate::SettingsKey* key) {
   *key = &g_fake;
   return true;
 }
-bool fake_read(voxgate::SettingsKey key, const char* name, uint8_t* data, uint32_t* size) {
+bool fake_read(voxgate::SettingsKey key, const char* name, uint32_t* type, uint8_t* data,
+               uint32_t* size) {
   EXPECT_EQ(key, &g_fake);
   ++g_fake.reads;
   const auto it = g_fake.values.find(name);
   if (it == g_fake.values.end()) return false;
-  if (it->second.size() > *size) return false;  // the registry's "more data"
-  std::copy(it->second.begin(), it->second.end(), data);
-  *size = static_cast<uint32_t>(it->second.size());
+  const std::vector<uint8_t>& bytes = it->second.data;
+  if (bytes.size() > *size) return false;  // the registry's "more data"
+  std::copy(bytes.begin(), bytes.end(), data);
+  *size = static_cast<uint32_t>(bytes.size());
+  *type = it->second.type;
   return true;
 }
 void fake_close(voxgate::SettingsKey key) {
@@ -43,9 +59,17 @@ void fake_close(voxgate::SettingsKey key) {
 }
 constexpr voxgate::SettingsStore kFakeStore = {fake_open, fake_read, fake_close};
 
-std::vector<uint8_t> dword(uint32_t v) {
-  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-          static_cast<uint8_t>(v >> 24)};
+StoredValue dword(uint32_t v) {
+  return {kDword,
+          {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+           static_cast<uint8_t>(v >> 24)}};
+}
+
+// Text as RegQueryValueExA hands it back: the characters and, unless told otherwise, one zero.
+StoredValue text(uint32_t type, const std::string& chars,
+                 const std::string& tail = std::string(1, '\0')) {
+  const std::string bytes = chars + tail;
+  return {type, std::vector<uint8_t>(bytes.begin(), bytes.end())};
 }
 
 class PlaybackSettings : public ::testing::Test {
@@ -65,7 +89,7 @@ class PlaybackSettings : public ::testing::Test {
 TEST_F(PlaybackSettings, StoredDataBecomesAFactor) {
   const struct {
     const char* label;
-    std::vector<uint8_t> data;
+    StoredValue data;
     float expected;
   } cases[] = {
       {"150 percent", dword(150), 1.5f},
@@ -81,11 +105,66 @@ TEST_F(PlaybackSettings, StoredDataBecomesAFactor) {
       {"three bytes", {0x10, 0x27, 0x00}, 100.0f},
       {"five bytes are too long", {50, 0, 0, 0, 0}, 1.0f},
       {"eight bytes are too long", std::vector<uint8_t>(8, 1), 1.0f},
+      {"a DWORD typed by hand as 0x3038 stays a number", {kDword, {0x38, 0x30, 0, 0}}, 123.44f},
   };
   for (const auto& c : cases) {
     g_fake.values = {{"speed", c.data}, {"volume", c.data}};
     EXPECT_EQ(voxgate::getboost(), c.expected) << c.label;
     EXPECT_EQ(voxgate::getvolume(), c.expected) << c.label;
+  }
+}
+
+TEST_F(PlaybackSettings, TextValuesAreReadAsDecimalPercent) {
+  constexpr uint32_t kSz = 1, kExpandSz = 2, kMultiSz = 7;
+  const std::string none;
+  const struct {
+    const char* label;
+    StoredValue data;
+    float expected;
+  } cases[] = {
+      {"\"80\"", text(kSz, "80"), 0.8f},
+      {"\"2\"", text(kSz, "2"), 0.02f},
+      {"\"150\"", text(kSz, "150"), 1.5f},
+      {"\"1000\" (5 bytes with its terminator)", text(kSz, "1000"), 10.0f},
+      {"\"0\" counts as 100", text(kSz, "0"), 1.0f},
+      {"leading zeros", text(kSz, "0080"), 0.8f},
+      {"largest", text(kSz, "4294967295"), static_cast<float>(4294967295.0 / 100.0)},
+      {"no terminator: up to the end of the data", text(kSz, "80", none), 0.8f},
+      {"text ends at its first zero",
+       text(kSz, "80",
+            std::string("\0"
+                        "9\0",
+                        3)),
+       0.8f},
+      {"REG_EXPAND_SZ, not expanded", text(kExpandSz, "90"), 0.9f},
+      {"REG_MULTI_SZ holding one string", text(kMultiSz, "70", std::string(2, '\0')), 0.7f},
+      {"empty", text(kSz, ""), 1.0f},
+      {"no data at all", text(kSz, "", none), 1.0f},
+      {"letters", text(kSz, "fast"), 1.0f},
+      {"digits then letters", text(kSz, "80x"), 1.0f},
+      {"percent sign", text(kSz, "80%"), 1.0f},
+      {"plus sign", text(kSz, "+80"), 1.0f},
+      {"minus sign", text(kSz, "-80"), 1.0f},
+      {"decimal point", text(kSz, "0.8"), 1.0f},
+      {"leading space", text(kSz, " 80"), 1.0f},
+      {"trailing space", text(kSz, "80 "), 1.0f},
+      {"above 4294967295", text(kSz, "4294967296"), 1.0f},
+      {"eleven digits", text(kSz, "00000000080"), 1.0f},
+      {"environment variable is not expanded", text(kExpandSz, "%SPEED%"), 1.0f},
+      {"REG_MULTI_SZ with two strings",
+       text(kMultiSz,
+            std::string("80\0"
+                        "90",
+                        5),
+            std::string(2, '\0')),
+       1.0f},
+      {"REG_MULTI_SZ with an empty first string", text(kMultiSz, "", std::string(2, '\0')), 1.0f},
+      {"text longer than 16 bytes", text(kSz, std::string(16, '1')), 1.0f},
+  };
+  for (const auto& c : cases) {
+    g_fake.values = {{"speed", c.data}, {"volume", c.data}};
+    EXPECT_EQ(voxgate::getvolume(), c.expected) << c.label;
+    EXPECT_EQ(voxgate::getboost(), c.expected) << c.label;
   }
 }
 
@@ -102,7 +181,7 @@ TEST_F(PlaybackSettings, MissingKeyOrValueOrStoreReadsOne) {
 TEST_F(PlaybackSettings, EveryReadOpensQueriesAndClosesWithoutCaching) {
   g_fake.values = {{"volume", dword(50)}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(voxgate::getvolume(), 0.5f);
-  g_fake.values["volume"] = dword(25);
+  g_fake.values.insert_or_assign("volume", dword(25));
   EXPECT_EQ(voxgate::getvolume(), 0.25f) << "a changed value counts from the next read";
   EXPECT_EQ(g_fake.opens, 6);
   EXPECT_EQ(g_fake.reads, 6);

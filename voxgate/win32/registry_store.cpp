@@ -15,10 +15,12 @@ bool open(SettingsKey* key) {
   return true;
 }
 
-bool read(SettingsKey key, const char* name, uint8_t* data, uint32_t* size) {
+bool read(SettingsKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size) {
   DWORD length = *size;
+  DWORD value_type = REG_NONE;
   const LONG status =
-      RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, nullptr, data, &length);
+      RegQueryValueExA(static_cast<HKEY>(key), name, nullptr, &value_type, data, &length);
+  *type = value_type;
   *size = length;
   return status == ERROR_SUCCESS;
 }

@@ -5,11 +5,15 @@
 namespace voxgate {
 namespace {
 
-uint32_t own_module_path(ModuleHandle self, char* buffer, uint32_t size) {
-  return GetModuleFileNameA(static_cast<HMODULE>(self), buffer, size);
+static_assert(sizeof(wchar_t) == sizeof(PathChar), "UTF-16 paths");
+
+uint32_t own_module_path(ModuleHandle self, PathChar* buffer, uint32_t size) {
+  return GetModuleFileNameW(static_cast<HMODULE>(self), reinterpret_cast<wchar_t*>(buffer), size);
 }
 
-ModuleHandle load(const char* path) { return LoadLibraryA(path); }
+ModuleHandle load(const PathChar* path) {
+  return LoadLibraryW(reinterpret_cast<const wchar_t*>(path));
+}
 
 CodeAddress lookup(ModuleHandle module, const char* name) {
   return reinterpret_cast<CodeAddress>(GetProcAddress(static_cast<HMODULE>(module), name));
