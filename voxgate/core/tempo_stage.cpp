@@ -2,6 +2,7 @@
 
 #include <sonic.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "playback_settings.h"
@@ -14,6 +15,15 @@ sonicStream g_stream = nullptr;
 EngineSpeak g_engine_speak = nullptr;
 AudioCallback g_app_callback = nullptr;
 int16_t g_transfer[kTransferSamples];
+std::atomic<bool> g_speaking{false};  // a speak request is under way
+
+// Ends the request under way, however speak() returns.
+struct SpeakingScope {
+  SpeakingScope() = default;
+  SpeakingScope(const SpeakingScope&) = delete;
+  SpeakingScope& operator=(const SpeakingScope&) = delete;
+  ~SpeakingScope() { g_speaking.store(false, std::memory_order_release); }
+};
 
 // Reads the stream empty, delivering each read; returns the last delivery's result, else 1.
 int32_t drain() noexcept {
@@ -45,6 +55,10 @@ void unbind_stage() noexcept { bind_stage(nullptr, nullptr); }
 
 int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
               AudioCallback app_callback) noexcept {
+  // One interlocked exchange, before anything is touched: a request that finds another under way
+  // is refused at once. Waiting would deadlock a request made from inside the host's callback.
+  if (g_speaking.exchange(true, std::memory_order_acquire)) return VOXGATE_SPEAK_BUSY;
+  const SpeakingScope speaking;
   if (g_engine_speak == nullptr || g_stream == nullptr) return VOXGATE_SPEAK_UNAVAILABLE;
 
   g_app_callback = app_callback;

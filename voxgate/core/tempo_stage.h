@@ -10,6 +10,9 @@
 // or reaches the next request. The stage allocates nothing.
 //
 // One request at a time: the stream, the stored callback and the transfer buffer are process-wide.
+// A request that begins while another is under way (from another thread or from inside the host's
+// callback) is refused at once with VOXGATE_SPEAK_BUSY, touching none of them; the guard is one
+// interlocked exchange per request and no lock, so nothing ever waits.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +34,8 @@ constexpr float kMaxSpeed = 10.0f;
 void bind_stage(sonicStreamStruct* stream, EngineSpeak engine_speak) noexcept;
 void unbind_stage() noexcept;
 
-// spcSynSpeak: returns the engine's result, or VOXGATE_SPEAK_UNAVAILABLE without touching the
-// stream when there is no engine spcSynSpeak to call.
+// spcSynSpeak: returns the engine's result, VOXGATE_SPEAK_BUSY while another request is under way,
+// or VOXGATE_SPEAK_UNAVAILABLE without touching the stream when there is no engine spcSynSpeak.
 int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
               AudioCallback app_callback) noexcept;
 

@@ -28,6 +28,13 @@ typedef void(VOXGATE_STDCALL* voxgate_set_factor_fn)(float factor);
 // refused and no audio is produced.
 #define VOXGATE_SPEAK_UNAVAILABLE ((int32_t)-1)
 
+// spcSynSpeak's result when another speak request is under way (from another thread, or from
+// inside the host's audio callback): the front serves one request at a time. The refused request
+// returns at once without waiting; it calls neither the engine nor any callback, and the request
+// under way goes on unharmed. An engine may return -2 from its own spcSynSpeak, so a host that
+// must tell the two apart cannot do so by the value alone.
+#define VOXGATE_SPEAK_BUSY ((int32_t)-2)
+
 // Structured exception raised (non-continuable) when the host calls a forwarded entry point that
 // the engine module does not export.
 #define VOXGATE_EXCEPTION_NO_ENGINE_ENTRY 0xE0564701u

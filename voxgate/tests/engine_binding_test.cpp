@@ -67,9 +67,11 @@ TEST(EnginePath, RefusesAPathTheLoaderCouldNotFetchWhole) {
 // A loader whose answers the test sets, recording what the binding asks of it.
 struct FakeLoader {
   std::u16string module_path = u"C:\\apps\\speech\\voxgate.dll";
-  bool load_ok = true;
+  uint32_t plain_error = 0;   // the plain load's error code; 0: it loads
+  uint32_t beside_error = 0;  // the same for the load with the engine's folder searched first
   std::vector<std::string> exported;  // names the fake engine has
-  std::vector<std::u16string> loads;
+  std::vector<std::u16string> loads;  // each attempt's path, in order
+  std::vector<std::string> attempts;  // "plain" or "beside engine", in order
   std::vector<std::string> lookups;
   int releases = 0;
 };
@@ -85,9 +87,18 @@ uint32_t fake_path(voxgate::ModuleHandle, char16_t* buffer, uint32_t size) {
   if (n < size) buffer[n] = u'\0';
   return static_cast<uint32_t>(n);
 }
-voxgate::ModuleHandle fake_load(const char16_t* path) {
+voxgate::ModuleHandle fake_attempt(const char* attempt, uint32_t error_code, const char16_t* path,
+                                   uint32_t* error) {
   g_loader.loads.emplace_back(path);
-  return g_loader.load_ok ? kEngineHandle : nullptr;
+  g_loader.attempts.emplace_back(attempt);
+  *error = error_code;
+  return error_code == 0 ? kEngineHandle : nullptr;
+}
+voxgate::ModuleHandle fake_load(const char16_t* path, uint32_t* error) {
+  return fake_attempt("plain", g_loader.plain_error, path, error);
+}
+voxgate::ModuleHandle fake_load_beside_engine(const char16_t* path, uint32_t* error) {
+  return fake_attempt("beside engine", g_loader.beside_error, path, error);
 }
 voxgate::CodeAddress fake_lookup(voxgate::ModuleHandle module, const char* name) {
   EXPECT_EQ(module, kEngineHandle);
@@ -100,7 +111,8 @@ void fake_release(voxgate::ModuleHandle module) {
   EXPECT_EQ(module, kEngineHandle);
   ++g_loader.releases;
 }
-constexpr voxgate::LoaderOps kFakeLoader = {fake_path, fake_load, fake_lookup, fake_release};
+constexpr voxgate::LoaderOps kFakeLoader = {fake_path, fake_load, fake_load_beside_engine,
+                                            fake_lookup, fake_release};
 
 const std::vector<std::string> kAllNames = {"SynSpeak",     "spcSynCntl",    "spcSynFlush",
                                             "spcSynInit",   "spcSynPause",   "spcSynReadStat",
@@ -147,23 +159,57 @@ TEST_F(EngineBinding, FailedAttachLoadsAndLooksUpNothingAndDetachReleasesNothing
   const struct {
     const char* label;
     std::u16string module_path;
-    bool load_ok;
+    uint32_t plain_error;
     std::size_t loads;
   } cases[] = {
-      {"engine does not load", u"C:\\apps\\voxgate.dll", false, 1},
-      {"module path without backslash", u"voxgate.dll", true, 0},
-      {"module path cut", u"C:\\" + std::u16string(300, u'p'), true, 0},
-      {"directory too long", u"C:\\" + std::u16string(246, u'p') + u"\\v.dll", true, 0},
+      {"engine refuses its attach", u"C:\\apps\\voxgate.dll", 1114, 1},
+      {"module path without backslash", u"voxgate.dll", 0, 0},
+      {"module path cut", u"C:\\" + std::u16string(300, u'p'), 0, 0},
+      {"directory too long", u"C:\\" + std::u16string(246, u'p') + u"\\v.dll", 0, 0},
   };
   for (const auto& c : cases) {
     g_loader = FakeLoader();
     g_loader.module_path = c.module_path;
-    g_loader.load_ok = c.load_ok;
+    g_loader.plain_error = c.plain_error;
     EXPECT_FALSE(attach()) << c.label;
     EXPECT_EQ(g_loader.loads.size(), c.loads) << c.label;
     EXPECT_TRUE(g_loader.lookups.empty()) << c.label;
     voxgate::detach_front(kFakeLoader);
     EXPECT_EQ(g_loader.releases, 0) << c.label;
+  }
+}
+
+TEST_F(EngineBinding, SecondLoadWithTheEnginesFolderOnlyAfterAMissingModuleOrFunction) {
+  const std::vector<std::string> plain = {"plain"};
+  const std::vector<std::string> both = {"plain", "beside engine"};
+  const struct {
+    const char* label;
+    uint32_t plain_error, beside_error;
+    bool attached;
+    std::vector<std::string> attempts;
+  } cases[] = {
+      {"plain load works: asked once", 0, 0, true, plain},
+      {"a library of the engine missing (126)", 126, 0, true, both},
+      {"a library lacks a function the engine imports (127)", 127, 0, true, both},
+      {"engine refuses its attach (1114): not asked twice", 1114, 0, false, plain},
+      {"not a loadable module (193): not asked twice", 193, 0, false, plain},
+      {"access denied (5): not asked twice", 5, 0, false, plain},
+      {"both fail (126, 126)", 126, 126, false, both},
+      {"second attempt refused by the engine (127, 1114)", 127, 1114, false, both},
+  };
+  for (const auto& c : cases) {
+    g_loader = FakeLoader();
+    g_loader.exported = kAllNames;
+    g_loader.plain_error = c.plain_error;
+    g_loader.beside_error = c.beside_error;
+    EXPECT_EQ(attach(), c.attached) << c.label;
+    EXPECT_EQ(g_loader.attempts, c.attempts) << c.label;
+    for (const std::u16string& path : g_loader.loads)
+      EXPECT_TRUE(path == u"C:\\apps\\speech\\voxgate2.dll") << c.label << ": another path";
+    EXPECT_EQ(voxgate::engine_module(), c.attached ? kEngineHandle : nullptr) << c.label;
+    EXPECT_EQ(g_loader.lookups.size(), c.attached ? kAllNames.size() : 0u) << c.label;
+    voxgate::detach_front(kFakeLoader);
+    EXPECT_EQ(g_loader.releases, c.attached ? 1 : 0) << c.label;
   }
 }
 

@@ -9,6 +9,8 @@ EngineLog g_engine;
 std::vector<Delivery> g_deliveries;
 int32_t g_host_result = 7;
 void (*g_inside_host)() = nullptr;
+void (*g_between_chunks)(std::size_t done) = nullptr;
+int g_engine_speaks = 0;
 
 namespace {
 int g_current_chunk = -1;
@@ -40,6 +42,7 @@ int32_t VOXGATE_STDCALL fake_engine_speak(uint32_t a1, uint32_t a2, uint32_t a3,
   const uint32_t args[5] = {a1, a2, a3, a4, a5};
   std::memcpy(g_engine.args, args, sizeof args);
   g_engine.calls = 1;
+  ++g_engine_speaks;
   for (std::size_t i = 0; i < g_script.size(); ++i) {
     Chunk& c = g_script[i];
     // The engine's own buffer, one guard byte after the announced length.
@@ -49,6 +52,7 @@ int32_t VOXGATE_STDCALL fake_engine_speak(uint32_t a1, uint32_t a2, uint32_t a3,
     int16_t* pointer = c.null_pointer ? nullptr : reinterpret_cast<int16_t*>(buffer.data());
     g_engine.callback_results.push_back(chunk_callback(pointer, c.bytes));
     g_engine.chunk_bytes_after.push_back(buffer);
+    if (g_between_chunks != nullptr) g_between_chunks(i + 1);
   }
   g_current_chunk = -1;
   return kEngineResult;
@@ -74,6 +78,8 @@ BoundStage::BoundStage() : stream_(sonicCreateStream(22050, 1)) {
   g_engine = EngineLog();
   g_host_result = 7;
   g_inside_host = nullptr;
+  g_between_chunks = nullptr;
+  g_engine_speaks = 0;
   voxgate::use_settings_store(nullptr);  // registry mode with no key: both factors 1.0
   voxgate::reset_playback_settings();
   voxgate::bind_stage(stream_, fake_engine_speak);

@@ -1,8 +1,13 @@
 // The tempo and volume stage on a real Sonic stream, with a fake engine and recording hosts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
+#include <thread>
 
 #include "speech_sample.h"
 #include "stage_harness.h"
@@ -209,6 +214,78 @@ TEST(TempoStage, MissingEngineSpeakRefusesWithoutTouchingTheStream) {
   EXPECT_EQ(g_engine.calls, 0);
   EXPECT_TRUE(g_deliveries.empty());
   EXPECT_EQ(sonicSamplesAvailable(stage.stream()), 0);
+}
+
+// One request at a time: a request that begins while another is under way is refused at once.
+// What the refused requests returned, and what the first request's helpers saw.
+std::vector<int32_t> g_refused_results;
+std::thread g_second_thread;
+bool g_second_in_time = false;
+
+const std::vector<int16_t>& first_input() {
+  static const std::vector<int16_t> samples(speech().begin(), speech().begin() + 22050);
+  return samples;
+}
+
+// The first request's output is whole, the refused ones reached neither the engine nor their
+// callback, and a later request plays in full.
+void expect_refused_requests_left_no_trace() {
+  EXPECT_EQ(g_engine_speaks, 1) << "the engine was entered by a refused request";
+  EXPECT_TRUE(delivered(1).empty()) << delivered(1).size() << " samples reached a refused host";
+  EXPECT_TRUE(delivered(0) == first_input())
+      << "first request: got " << delivered(0).size() << " samples, expected its "
+      << first_input().size() << " input samples unchanged";
+
+  g_inside_host = nullptr;
+  g_between_chunks = nullptr;
+  g_deliveries.clear();
+  const std::vector<int16_t> later(speech().begin() + 30000, speech().begin() + 40000);
+  g_script = split(later, 1000);
+  EXPECT_EQ(speak_with(host_b), kEngineResult) << "the request after them";
+  EXPECT_EQ(g_engine_speaks, 2);
+  EXPECT_TRUE(delivered(1) == later)
+      << "later request: got " << delivered(1).size() << " samples, expected " << later.size();
+}
+
+TEST(OneRequestAtATime, ARequestFromInsideTheHostCallbackIsRefused) {
+  BoundStage stage;
+  g_refused_results.clear();
+  g_script = split(first_input(), 1024);
+  // From the first three deliveries only: a front that took the nested request would otherwise
+  // recurse without end.
+  static int tries;
+  tries = 0;
+  g_inside_host = [] {
+    if (++tries <= 3) g_refused_results.push_back(speak_with(host_b));
+  };
+  EXPECT_EQ(speak_with(host_a), kEngineResult);
+  ASSERT_FALSE(g_refused_results.empty()) << "the host callback never ran";
+  for (int32_t r : g_refused_results)
+    EXPECT_EQ(r, VOXGATE_SPEAK_BUSY) << "nested request: got " << r << ", expected -2";
+  expect_refused_requests_left_no_trace();
+}
+
+TEST(OneRequestAtATime, ARequestFromAnotherThreadIsRefusedWithoutWaiting) {
+  BoundStage stage;
+  g_refused_results.clear();
+  g_second_in_time = false;
+  g_script = split(first_input(), 1024);
+  // Between the engine's third and fourth chunk, a second thread speaks; the engine waits for
+  // its answer, with a timeout, so a front that makes it wait fails here instead of hanging.
+  g_between_chunks = [](std::size_t done) {
+    static std::atomic<bool> started{false};
+    if (done != 3 || started.exchange(true)) return;  // once: the second request has chunks too
+    auto answer = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> result = answer->get_future();
+    g_second_thread = std::thread([answer] { answer->set_value(speak_with(host_b)); });
+    g_second_in_time = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (g_second_in_time) g_refused_results.push_back(result.get());
+  };
+  EXPECT_EQ(speak_with(host_a), kEngineResult);
+  if (g_second_thread.joinable()) g_second_thread.join();
+  EXPECT_TRUE(g_second_in_time) << "the second thread's request waited for the first one";
+  EXPECT_EQ(g_refused_results, std::vector<int32_t>{VOXGATE_SPEAK_BUSY});
+  expect_refused_requests_left_no_trace();
 }
 
 }  // namespace

@@ -11,8 +11,17 @@ uint32_t own_module_path(ModuleHandle self, PathChar* buffer, uint32_t size) {
   return GetModuleFileNameW(static_cast<HMODULE>(self), reinterpret_cast<wchar_t*>(buffer), size);
 }
 
-ModuleHandle load(const PathChar* path) {
-  return LoadLibraryW(reinterpret_cast<const wchar_t*>(path));
+ModuleHandle load(const PathChar* path, uint32_t* error) {
+  HMODULE module = LoadLibraryW(reinterpret_cast<const wchar_t*>(path));
+  *error = module != nullptr ? 0 : GetLastError();
+  return module;
+}
+
+ModuleHandle load_beside_engine(const PathChar* path, uint32_t* error) {
+  HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(path), nullptr,
+                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+  *error = module != nullptr ? 0 : GetLastError();
+  return module;
 }
 
 CodeAddress lookup(ModuleHandle module, const char* name) {
@@ -21,7 +30,7 @@ CodeAddress lookup(ModuleHandle module, const char* name) {
 
 void release(ModuleHandle module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
-constexpr LoaderOps kWindowsLoader = {own_module_path, load, lookup, release};
+constexpr LoaderOps kWindowsLoader = {own_module_path, load, load_beside_engine, lookup, release};
 
 }  // namespace
 
