@@ -120,4 +120,8 @@ void set_setting_binary(const char* name, const std::vector<uint8_t>& data) {
   set_setting(name, REG_BINARY, data.data(), static_cast<DWORD>(data.size()));
 }
 
+void set_setting_text(const char* name, DWORD type, const std::string& bytes) {
+  set_setting(name, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
 }  // namespace win_test

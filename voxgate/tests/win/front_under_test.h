@@ -66,5 +66,7 @@ std::vector<std::vector<int16_t>> split(const std::vector<int16_t>& samples, std
 void delete_settings_key();
 void set_setting_dword(const char* name, DWORD value);
 void set_setting_binary(const char* name, const std::vector<uint8_t>& data);
+// A value of a string type (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) with exactly these bytes.
+void set_setting_text(const char* name, DWORD type, const std::string& bytes);
 
 }  // namespace win_test
