@@ -89,6 +89,69 @@ TEST_F(Settings, SpeedValueBecomesTheFactor) {
   }
 }
 
+// Text as `reg add` without /t stores it: the characters and one zero (or exactly `bytes`).
+std::string text(const std::string& chars) { return chars + std::string(1, '\0'); }
+
+// Each text value must play exactly as the REG_DWORD of the percentage it spells; text that spells
+// none must play as if there were no value (DWORD 100).
+TEST_F(Settings, VolumeTypedAsTextPlaysAsTheDwordItSpells) {
+  const std::string nul(1, '\0');
+  const struct {
+    const char* label;
+    DWORD type;
+    std::string bytes;
+    DWORD same_as;
+  } cases[] = {
+      {"\"80\"", REG_SZ, text("80"), 80},
+      {"\"2\"", REG_SZ, text("2"), 2},
+      {"\"1000\" (5 bytes with its terminator)", REG_SZ, text("1000"), 1000},
+      {"\"0\" counts as 100", REG_SZ, text("0"), 100},
+      {"leading zeros", REG_SZ, text("0080"), 80},
+      {"largest", REG_SZ, text("4294967295"), 4294967295u},
+      {"no terminator", REG_SZ, "80", 80},
+      {"REG_EXPAND_SZ", REG_EXPAND_SZ, text("90"), 90},
+      {"REG_EXPAND_SZ is not expanded", REG_EXPAND_SZ, text("%VOLUME%"), 100},
+      {"REG_MULTI_SZ holding one string", REG_MULTI_SZ, text("70") + nul, 70},
+      {"REG_MULTI_SZ with two strings", REG_MULTI_SZ, text("80") + text("90") + nul, 100},
+      {"empty", REG_SZ, text(""), 100},
+      {"letters", REG_SZ, text("loud"), 100},
+      {"percent sign", REG_SZ, text("80%"), 100},
+      {"sign", REG_SZ, text("+80"), 100},
+      {"decimal point", REG_SZ, text("0.8"), 100},
+      {"spaces", REG_SZ, text(" 80 "), 100},
+      {"above 4294967295", REG_SZ, text("4294967296"), 100},
+      {"more than 10 digits", REG_SZ, text("00000000080"), 100},
+      {"longer than 16 bytes", REG_SZ, text(std::string(16, '1')), 100},
+  };
+  for (const auto& c : cases) {
+    delete_settings_key();
+    set_setting_dword("volume", c.same_as);
+    const int16_t expected = scaled_thousand();
+    delete_settings_key();
+    set_setting_text("volume", c.type, c.bytes);
+    EXPECT_EQ(scaled_thousand(), expected) << c.label << " (as DWORD " << c.same_as << ")";
+  }
+  // Text that is not read as its bytes: "80" is not 0x3038 = 12344 percent of full-scale noise.
+  delete_settings_key();
+  set_setting_text("volume", REG_SZ, text("80"));
+  EXPECT_EQ(scaled_thousand(), 800);
+}
+
+TEST_F(Settings, SpeedTypedAsTextIsReadAsDecimalPercent) {
+  ASSERT_FALSE(speech().empty());
+  const double n = static_cast<double>(speech().size());
+  const struct {
+    const char* label;
+    std::string bytes;
+    double speed;
+  } cases[] = {{"\"150\"", text("150"), 1.5}, {"\"fast\"", text("fast"), 1.0}};
+  for (const auto& c : cases) {
+    set_setting_text("speed", REG_SZ, c.bytes);
+    const double got = static_cast<double>(output_length(nullptr));
+    EXPECT_NEAR(got, n / c.speed, n / c.speed * 0.03) << c.label;
+  }
+}
+
 TEST_F(Settings, EitherSetterSwitchesToMemoryMode) {
   set_setting_dword("speed", 300);
   set_setting_dword("volume", 50);

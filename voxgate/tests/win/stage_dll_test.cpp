@@ -143,4 +143,86 @@ TEST_F(StageDll, UnsafeSpeedFactorsNeitherCrashNorHang) {
   }
 }
 
+// One request at a time: a request that begins while another is under way is refused at once
+// with VOXGATE_SPEAK_BUSY. What the refused requests returned, for the hooks below.
+std::vector<int32_t> g_refused;
+const FrontUnderTest* g_front = nullptr;
+int g_tries = 0;
+HANDLE g_second = nullptr;
+bool g_second_in_time = false;
+
+DWORD WINAPI speak_for_host_b(void* result) {
+  *static_cast<int32_t*>(result) = g_front->speak(host_b);
+  return 0;
+}
+
+class OneRequestAtATime : public StageDll {
+ protected:
+  void SetUp() override {
+    StageDll::SetUp();
+    g_refused.clear();
+    g_front = &front_;
+    g_tries = 0;
+    input_.assign(speech().begin(), speech().begin() + 22050);
+    front_.set_script(split(input_, 1024));
+    speaks_before_ = front_.engine_state()->speak_calls;
+  }
+  void TearDown() override {
+    front_.engine_state()->between_chunks = nullptr;
+    g_inside_host = nullptr;
+  }
+
+  // The refused requests reached neither the engine nor their host, the first request's output
+  // is whole, and a later request plays in full.
+  void expect_refused_requests_left_no_trace() {
+    EXPECT_EQ(front_.engine_state()->speak_calls - speaks_before_, 1u)
+        << "the engine was entered by a refused request";
+    EXPECT_TRUE(delivered(1).empty()) << delivered(1).size() << " samples reached a refused host";
+    EXPECT_TRUE(delivered(0) == input_)
+        << "first request: got " << delivered(0).size() << " samples, expected its "
+        << input_.size() << " unchanged";
+    front_.engine_state()->between_chunks = nullptr;
+    reset_host();
+    const std::vector<int16_t> later(speech().begin() + 30000, speech().begin() + 40000);
+    front_.set_script(split(later, 1000));
+    EXPECT_EQ(front_.speak(host_b), 0x5EED) << "the request after them";
+    EXPECT_TRUE(delivered(1) == later)
+        << "later request: got " << delivered(1).size() << " samples, expected " << later.size();
+  }
+
+  std::vector<int16_t> input_;
+  uint32_t speaks_before_ = 0;
+};
+
+TEST_F(OneRequestAtATime, ARequestFromInsideTheHostCallbackIsRefused) {
+  // From the first three deliveries only: a front that took it would otherwise recurse.
+  g_inside_host = [] {
+    if (++g_tries <= 3) g_refused.push_back(g_front->speak(host_b));
+  };
+  EXPECT_EQ(front_.speak(host_a), 0x5EED);
+  EXPECT_EQ(g_refused, std::vector<int32_t>(3, VOXGATE_SPEAK_BUSY));
+  expect_refused_requests_left_no_trace();
+}
+
+TEST_F(OneRequestAtATime, ARequestFromAnotherThreadIsRefusedWithoutWaiting) {
+  static int32_t result = 0;
+  g_second = nullptr;
+  g_second_in_time = false;
+  // Between the engine's third and fourth chunk, a second thread speaks; the engine waits for it
+  // with a timeout, so a front that makes it wait fails here instead of hanging.
+  front_.engine_state()->between_chunks = [](int32_t done) {
+    if (done != 3 || g_second != nullptr) return;
+    g_second = CreateThread(nullptr, 0, speak_for_host_b, &result, 0, nullptr);
+    g_second_in_time = WaitForSingleObject(g_second, 10000) == WAIT_OBJECT_0;
+    if (g_second_in_time) g_refused.push_back(result);
+  };
+  EXPECT_EQ(front_.speak(host_a), 0x5EED);
+  ASSERT_NE(g_second, nullptr) << "the second thread was not started";
+  WaitForSingleObject(g_second, INFINITE);
+  CloseHandle(g_second);
+  EXPECT_TRUE(g_second_in_time) << "the second thread's request waited for the first one";
+  EXPECT_EQ(g_refused, std::vector<int32_t>{VOXGATE_SPEAK_BUSY});
+  expect_refused_requests_left_no_trace();
+}
+
 }  // namespace
