@@ -23,6 +23,7 @@
 #include "demo_engine.h"
 #include "front_client.h"
 #include "front_runs.h"
+#include "request_cost.h"
 #include "settings_cost.h"
 #include "wav_file.h"
 
@@ -33,6 +34,7 @@ constexpr size_t kSpeedCount = sizeof kSpeeds / sizeof kSpeeds[0];
 constexpr uint32_t kChunk = kDemoChunkSamples;
 constexpr uint32_t kCalls = 50000000;
 constexpr uint32_t kSettingsReads = 5000;
+constexpr uint32_t kRequests = 200000;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 struct Options {
@@ -186,6 +188,15 @@ int main(int argc, char** argv) {
     direct_ns = std::min(direct_ns, bench::ns_per_call(direct, kCalls));
     forwarded_ns = std::min(forwarded_ns, bench::ns_per_call(forwarded, kCalls));
   }
+  front.set_boost(1.0f);  // memory mode: no registry read in the request's cost
+  bench::RequestCosts requests;
+  requests.empty_ns = requests.refused_ns = 1e30;
+  for (int rep = 0; rep < 5; ++rep) {
+    const bench::RequestCosts r = bench::request_costs(front, kRequests);
+    requests.empty_ns = std::min(requests.empty_ns, r.empty_ns);
+    requests.refused_ns = std::min(requests.refused_ns, r.refused_ns);
+    requests.refused_result = r.refused_result;
+  }
   demo::write_registry_settings(150, 100, error);
   double read_us = 1e30;
   for (int rep = 0; rep < o.reps; ++rep)
@@ -225,6 +236,23 @@ int main(int argc, char** argv) {
   std::printf("| difference | %.2f (goal: within 1 ns, %s) |\n\n", forwarded_ns - direct_ns,
               forwarded_ns - direct_ns <= 1.0 ? "met" : "MISSED");
   std::printf("Best of 5 loops of %u calls each; both include the same loop overhead.\n\n", kCalls);
+
+  std::printf(
+      "### Speak request: the one-request guard\n\n| request | ns per request |\n|---|---:|\n");
+  std::printf("| empty request (the engine plays nothing), memory mode | %.1f |\n",
+              requests.empty_ns);
+  std::printf(
+      "| request refused while another is under way (result %d): call, guard, return | "
+      "%.2f |\n",
+      requests.refused_result, requests.refused_ns);
+  std::printf("| forwarded call, for comparison (call, jmp, return) | %.2f |\n", forwarded_ns);
+  std::printf(
+      "| guard's cost per request, at most (refused request less forwarded call) | %.2f |\n\n",
+      requests.refused_ns - forwarded_ns);
+  std::printf(
+      "Best of 5 loops of %u requests each. Every request takes the guard once (one interlocked "
+      "exchange on entry, one store on exit); a refused request does nothing else.\n\n",
+      kRequests);
 
   const double chunk_us = memory_mode.best[2] / static_cast<double>(chunks) * 1e6;
   const double chunk_real_us = kChunk * 1e6 / voxwav::kSampleRate;
