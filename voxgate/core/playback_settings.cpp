@@ -2,34 +2,36 @@
 
 #include <atomic>
 
+#include "float_bits.h"
+
 namespace voxgate {
 namespace {
 
 // Each item is read and written in one access; a setter stores its factor before it clears the
-// flag, so a reader that sees memory mode also sees the factor.
+// flag, so a reader that sees memory mode also sees the factor. The factors are kept as bits.
 std::atomic<const SettingsStore*> g_store{nullptr};
-std::atomic<float> g_memory_speed{1.0f};
-std::atomic<float> g_memory_volume{1.0f};
+std::atomic<uint32_t> g_memory_speed{kFloatOneBits};
+std::atomic<uint32_t> g_memory_volume{kFloatOneBits};
 std::atomic<bool> g_use_registry{true};
 
 constexpr uint32_t kDefaultPercent = 100;
 
-float read_factor(const char* value_name) noexcept {
+uint32_t read_factor(const char* value_name) noexcept {
   const SettingsStore* store = g_store.load(std::memory_order_acquire);
   SettingsKey key = nullptr;
-  if (store == nullptr || !store->open(&key)) return 1.0f;
+  if (store == nullptr || !store->open(&key)) return kFloatOneBits;
 
   // Preset to 100: data shorter than 4 bytes lands in the low bytes, no data reads as 100.
   uint8_t data[4] = {kDefaultPercent, 0, 0, 0};
   uint32_t size = sizeof data;
   const bool ok = store->read(key, value_name, data, &size);
   store->close(key);
-  if (!ok) return 1.0f;
+  if (!ok) return kFloatOneBits;
 
   const uint32_t percent = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
                            static_cast<uint32_t>(data[2]) << 16 |
                            static_cast<uint32_t>(data[3]) << 24;
-  return factor_from_percent(percent);
+  return float_bits(factor_from_percent(percent));
 }
 
 }  // namespace
@@ -44,31 +46,37 @@ void use_settings_store(const SettingsStore* store) noexcept {
   g_store.store(store, std::memory_order_release);
 }
 
-float getboost() noexcept {
+uint32_t speed_bits() noexcept {
   if (!g_use_registry.load(std::memory_order_acquire))
     return g_memory_speed.load(std::memory_order_relaxed);
   return read_factor("speed");
 }
 
-float getvolume() noexcept {
+uint32_t volume_bits() noexcept {
   if (!g_use_registry.load(std::memory_order_acquire))
     return g_memory_volume.load(std::memory_order_relaxed);
   return read_factor("volume");
 }
 
-void set_boost(float speed) noexcept {
+float getboost() noexcept { return float_from_bits(speed_bits()); }
+float getvolume() noexcept { return float_from_bits(volume_bits()); }
+
+void set_boost_bits(uint32_t speed) noexcept {
   g_memory_speed.store(speed, std::memory_order_relaxed);
   g_use_registry.store(false, std::memory_order_release);
 }
 
-void set_volume(float volume) noexcept {
+void set_volume_bits(uint32_t volume) noexcept {
   g_memory_volume.store(volume, std::memory_order_relaxed);
   g_use_registry.store(false, std::memory_order_release);
 }
 
+void set_boost(float speed) noexcept { set_boost_bits(float_bits(speed)); }
+void set_volume(float volume) noexcept { set_volume_bits(float_bits(volume)); }
+
 void reset_playback_settings() noexcept {
-  g_memory_speed.store(1.0f);
-  g_memory_volume.store(1.0f);
+  g_memory_speed.store(kFloatOneBits);
+  g_memory_volume.store(kFloatOneBits);
   g_use_registry.store(true);
 }
 
