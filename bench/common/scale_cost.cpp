@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 #include "float_bits.h"
 #include "volume_scale.h"
@@ -21,7 +22,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 ScaleCost measure_scale_cost(const std::vector<int16_t>& input, int reps) {
   const uint32_t volume = voxgate::float_bits(0.7f);
   ScaleCost best{1e30, 1e30};
-  std::vector<int16_t> chunk(input.begin(), input.begin() + std::min<size_t>(kChunk, input.size()));
+  const auto chunk_length = static_cast<std::ptrdiff_t>(std::min<size_t>(kChunk, input.size()));
+  std::vector<int16_t> chunk(input.begin(), input.begin() + chunk_length);
   std::vector<int16_t> copy;
   for (int rep = 0; rep < reps; ++rep) {
     auto start = std::chrono::steady_clock::now();

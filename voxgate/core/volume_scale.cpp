@@ -45,8 +45,9 @@ void scale_samples(int16_t* samples, int32_t count, uint32_t volume_bits) noexce
     // Each sample into the upper half of a 32-bit lane, then shifted down with its sign.
     const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(pcm, pcm), 16);
     const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(pcm, pcm), 16);
-    const __m128i low_product = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(low), factor));
-    const __m128i high_product = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(high), factor));
+    // Exact conversions, a single-precision multiply (mulps), truncation (cvttps2dq).
+    const __m128i low_product = _mm_cvttps_epi32(_mm_cvtepi32_ps(low) * factor);
+    const __m128i high_product = _mm_cvttps_epi32(_mm_cvtepi32_ps(high) * factor);
     _mm_storeu_si128(at, _mm_packs_epi32(low_product, high_product));
   }
 #endif
