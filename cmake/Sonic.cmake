@@ -59,3 +59,9 @@ target_include_directories(sonic SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
 # Third-party code: built as it is, its warnings are not ours to fix.
 target_compile_options(sonic PRIVATE -w -O2)
 add_library(sonic::sonic ALIAS sonic)
+
+# The same source for SSE2, as voxgate.dll links it (see vox_sse2 in Warnings.cmake).
+add_library(sonic_sse2 STATIC ${SONIC_SOURCE_DIR}/sonic.c)
+target_include_directories(sonic_sse2 SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
+target_compile_options(sonic_sse2 PRIVATE -w -O2)
+target_link_libraries(sonic_sse2 PRIVATE vox_sse2)

@@ -37,8 +37,8 @@ trap '"$runner" --stop >/dev/null 2>&1 || true' EXIT
 echo "== stage_bench under Wine: ${minutes} minutes of speech per run, best of ${reps} (a few minutes)" >&2
 wine_tables=$("$runner" build/mingw/demo-install/stage_bench.exe --in "Z:$speech" \
   --minutes "$minutes" --reps "$reps" | tr -d '\r')
-echo "== native allocation count" >&2
-native_tables=$(build/native/bin/stage_alloc_bench)
+echo "== native allocation count and volume loop" >&2
+native_tables=$(build/native/bin/stage_alloc_bench; build/native/bin/scale_bench)
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || echo unknown)
 report=$(cat <<REPORT
@@ -52,7 +52,7 @@ loop of the same chunking, compiled with the same flags, in the same process, ru
 To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`). It rebuilds both
 trees, speaks a paragraph with espeak-ng, repeats it to the wanted length and runs
 \`build/mingw/demo-install/stage_bench.exe\` under Wine (prefix \`build/mingw/demo-wineprefix\`)
-and \`build/native/bin/stage_alloc_bench\`. It prints figures and never fails on them.
+and \`build/native/bin/stage_alloc_bench\` and \`scale_bench\`. It prints figures and never fails on them.
 
 ${wine_tables}
 
@@ -63,8 +63,12 @@ ${native_tables}
 - At speed 1.0 Sonic copies its input straight through, so the bare loop is nearly free and any
   fixed per-chunk work of the front shows up as a large percentage of very little; that column's
   overhead is not a goal.
-- "volume 0.5" adds the front's volume scaling (a multiply and clamp per sample) that the bare
-  loop does not do; with volume 1.0 the front skips scaling.
+- The volume-0.7 table compares the front at volume 0.7 with the front at volume 1.0 (which skips
+  scaling) on the input scaled by 0.7 beforehand, so the stream works on the same samples in both
+  and the difference is the scaling alone (one SSE2 pass, eight samples at a time, per chunk);
+  both switch to the front's own floating-point environment and back at every chunk.
+- The volume loop tables time \`scale_samples\` alone, as voxgate.dll builds it: once on a chunk
+  that stays in cache, once over the whole input (a pass over memory).
 - Registry mode reads the volume value on every chunk (open key, read, close). Under Wine each
   of those is a round trip to the wineserver, which is why that row is far slower than memory
   mode; Windows' registry is not Wine's, so this cost does not carry over. For playback what

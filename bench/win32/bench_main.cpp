@@ -21,10 +21,13 @@
 #include "bare_sonic.h"
 #include "call_cost.h"
 #include "demo_engine.h"
+#include "float_bits.h"
 #include "front_client.h"
 #include "front_runs.h"
 #include "request_cost.h"
+#include "scale_cost.h"
 #include "settings_cost.h"
+#include "volume_scale.h"
 #include "wav_file.h"
 
 namespace {
@@ -36,6 +39,7 @@ constexpr uint32_t kCalls = 50000000;
 constexpr uint32_t kSettingsReads = 5000;
 constexpr uint32_t kRequests = 200000;
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr float kVolume = 0.7f;
 
 struct Options {
   std::string input;
@@ -133,6 +137,10 @@ int main(int argc, char** argv) {
   while (input.size() < wanted) input.insert(input.end(), speech.begin(), speech.end());
   const double audio_seconds = voxwav::duration_seconds(input.size());
   const size_t chunks = (input.size() + kChunk - 1) / kChunk;
+  // What the stream sees at volume 0.7: the volume-1.0 runs on it time everything but the scaling.
+  std::vector<int16_t> prescaled = input;
+  voxgate::scale_samples(prescaled.data(), static_cast<int32_t>(prescaled.size()),
+                         voxgate::float_bits(kVolume));
 
   demo::FrontClient front;
   if (!demo::load_front(o.front_dir, front, error)) {
@@ -143,7 +151,7 @@ int main(int argc, char** argv) {
   const PROCESS_MEMORY_COUNTERS before = memory();
 
   // Registry mode first: the first setboost/setvolume switches the front to memory mode for good.
-  Row bare, registry, memory_mode, memory_scaled;
+  Row bare, registry, memory_mode, scaled, prescaled_unit;
   SIZE_T peak_while_speaking = 0;
   std::fprintf(stderr, "registry mode");
   for (int rep = 0; rep < o.reps; ++rep) {
@@ -172,14 +180,19 @@ int main(int argc, char** argv) {
       bench::reset_sink();
       bare.add(s, bench::run_bare_sonic(input.data(), input.size(), kChunk, kSpeeds[s]),
                input.size());
-      front.set_volume(0.5f);
+      front.set_volume(kVolume);
       bench::reset_sink();
-      memory_scaled.add(s, bench::run_front(front, input.data(), input.size(), kChunk),
-                        input.size());
+      scaled.add(s, bench::run_front(front, input.data(), input.size(), kChunk), input.size());
+      front.set_volume(1.0f);
+      bench::reset_sink();
+      prescaled_unit.add(s, bench::run_front(front, prescaled.data(), prescaled.size(), kChunk),
+                         prescaled.size());
       std::fprintf(stderr, ".");
     }
   }
-  std::fprintf(stderr, "\ncalls and settings reads\n");
+  std::fprintf(stderr, "\nvolume loop\n");
+  const bench::ScaleCost loop_cost = bench::measure_scale_cost(input, o.reps);
+  std::fprintf(stderr, "calls and settings reads\n");
 
   const auto direct = entry<bench::IdleEntry>(engine, "spcSynInit");
   const auto forwarded = entry<bench::IdleEntry>(front.module, "spcSynInit");
@@ -212,8 +225,6 @@ int main(int argc, char** argv) {
   print_realtime("bare Sonic, same chunking", bare, audio_seconds);
   print_realtime("front, memory mode (volume 1.0)", memory_mode, audio_seconds);
   print_cost("front cost over bare, memory mode", memory_mode, bare);
-  print_realtime("front, memory mode, volume 0.5", memory_scaled, audio_seconds);
-  print_cost("cost over bare, memory mode, volume 0.5", memory_scaled, bare);
   print_realtime("front, registry mode (volume 100%)", registry, audio_seconds);
   print_cost("front cost over bare, registry mode", registry, bare);
   std::printf("| output / input duration (front, memory mode) |");
@@ -221,14 +232,54 @@ int main(int argc, char** argv) {
   std::printf("\n\n");
   std::printf(
       "Largest delivery to the host: %d bytes (limit 22050); odd-sized deliveries: %llu.\n\n",
-      std::max({registry.largest, memory_mode.largest, memory_scaled.largest}),
-      static_cast<unsigned long long>(registry.odd + memory_mode.odd + memory_scaled.odd));
+      std::max({registry.largest, memory_mode.largest, scaled.largest, prescaled_unit.largest}),
+      static_cast<unsigned long long>(registry.odd + memory_mode.odd + scaled.odd +
+                                      prescaled_unit.odd));
   bool goal_met = true;
   for (size_t s = 0; s < kSpeedCount; ++s)
     if (kSpeeds[s] != 1.0f && memory_mode.best[s] / bare.best[s] - 1.0 > 0.03) goal_met = false;
   std::printf(
       "Memory-mode goal (front at most 3%% over bare Sonic at 0.5, 1.5, 2.0 and 3.0): %s.\n\n",
       goal_met ? "met" : "MISSED");
+
+  std::printf("### Volume 0.7 against volume 1.0 on the same samples\n\n");
+  std::printf(
+      "Memory mode. The volume-1.0 runs play the input scaled by 0.7 beforehand, so the stream "
+      "sees the same samples in both rows; the difference is the front's scaling.\n\n");
+  print_header();
+  print_realtime("front, volume 0.7", scaled, audio_seconds);
+  print_realtime("front, volume 1.0, input pre-scaled by 0.7", prescaled_unit, audio_seconds);
+  print_cost("cost of volume 0.7 over pre-scaled 1.0", scaled, prescaled_unit);
+  std::printf("| speed of volume 0.7 / pre-scaled 1.0 |");
+  for (size_t i = 0; i < kSpeedCount; ++i)
+    std::printf(" %.2f |", prescaled_unit.best[i] / scaled.best[i]);
+  std::printf("\n| scaling in the front, ns a sample |");
+  for (size_t i = 0; i < kSpeedCount; ++i)
+    std::printf(" %.2f |", (scaled.best[i] - prescaled_unit.best[i]) /
+                               static_cast<double>(input.size()) * 1e9);
+  std::printf("\n\n");
+  bool half_speed_met = false, three_percent_met = true;
+  for (size_t s = 0; s < kSpeedCount; ++s) {
+    const double ratio = prescaled_unit.best[s] / scaled.best[s];
+    if (kSpeeds[s] == 1.0f)
+      half_speed_met = ratio >= 0.5;
+    else if (scaled.best[s] / prescaled_unit.best[s] - 1.0 > 0.03)
+      three_percent_met = false;
+  }
+  std::printf("Goal at speed 1.0 (volume 0.7 at least half as fast as pre-scaled 1.0): %s.\n\n",
+              half_speed_met ? "met" : "MISSED");
+  std::printf(
+      "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume 0.7 at most 3%% over pre-scaled 1.0): "
+      "%s.\n\n",
+      three_percent_met ? "met" : "MISSED");
+  std::printf("### Volume loop under Wine\n\n| figure | ns per sample |\n|---|---:|\n");
+  std::printf("| volume 0.7, one 1024-sample chunk in cache | %.3f |\n", loop_cost.in_cache_ns);
+  std::printf("| volume 0.7, the %.0f s input once, 1024-sample chunks | %.3f |\n\n", audio_seconds,
+              loop_cost.over_memory_ns);
+  std::printf(
+      "The loop of the benchmark's own copy of the core, built as voxgate.dll's; best of "
+      "%d runs.\n\n",
+      o.reps);
 
   std::printf("### Forwarded call\n\n| call | ns per call |\n|---|---:|\n");
   std::printf("| engine's spcSynInit, called directly | %.2f |\n", direct_ns);

@@ -10,6 +10,8 @@
 // return the in-memory factors (1.0 for one that was never set) and the store is never opened.
 #pragma once
 
+#include <cstdint>
+
 #include "settings_store.h"
 
 namespace voxgate {
@@ -17,11 +19,18 @@ namespace voxgate {
 // The store that registry mode reads; null reads as a missing key. Set at process attach.
 void use_settings_store(const SettingsStore* store) noexcept;
 
-float getboost() noexcept;   // speed factor, exactly as stored or read (no range check)
+// The factors as their bit patterns, exactly as stored or read (no range check). The stage reads
+// these, so that a factor is judged by its bits before it reaches a float register.
+uint32_t speed_bits() noexcept;
+uint32_t volume_bits() noexcept;
+
+float getboost() noexcept;   // speed factor, as a float
 float getvolume() noexcept;  // volume factor
 
-void set_boost(float speed) noexcept;    // setboost export
-void set_volume(float volume) noexcept;  // setvolume export
+void set_boost_bits(uint32_t speed) noexcept;    // setboost export: the float argument's bits
+void set_volume_bits(uint32_t volume) noexcept;  // setvolume export
+void set_boost(float speed) noexcept;
+void set_volume(float volume) noexcept;
 
 // Back to the state at load: registry mode, both in-memory factors 1.0.
 void reset_playback_settings() noexcept;

@@ -3,8 +3,9 @@
 #include <sonic.h>
 
 #include <atomic>
-#include <cmath>
 
+#include "float_bits.h"
+#include "float_env.h"
 #include "playback_settings.h"
 #include "volume_scale.h"
 
@@ -25,24 +26,36 @@ struct SpeakingScope {
   ~SpeakingScope() { g_speaking.store(false, std::memory_order_release); }
 };
 
+constexpr uint32_t kMinSpeedBits = 0x3DCCCCCDu;  // 0.1f
+constexpr uint32_t kMaxSpeedBits = 0x41200000u;  // 10.0f
+
 // Reads the stream empty, delivering each read; returns the last delivery's result, else 1.
-int32_t drain() noexcept {
+// The host's callback runs under the environment the front was entered with.
+int32_t drain(const OwnFloatEnv& own_env) noexcept {
   int32_t result = 1;
   for (;;) {
     const int got = sonicReadShortFromStream(g_stream, g_transfer, kTransferSamples);
     if (got <= 0) return result;
     const AudioCallback app = g_app_callback;
-    result = app != nullptr ? app(g_transfer, got * 2) : 1;
+    if (app == nullptr) {
+      result = 1;
+      continue;
+    }
+    const CallerFloatEnv caller_env(own_env);
+    result = app(g_transfer, got * 2);
   }
 }
 
 }  // namespace
 
-float safe_speed(float speed) noexcept {
-  if (!std::isfinite(speed) || speed <= 0.0f) return 1.0f;
-  if (speed < kMinSpeed) return kMinSpeed;
-  if (speed > kMaxSpeed) return kMaxSpeed;
-  return speed;
+float safe_speed(uint32_t speed) noexcept {
+  // Zero, negative, infinite and NaN all mean 1.0. Positive finite floats order like their bit
+  // patterns, so the clamp is an integer comparison too.
+  if (speed == 0 || (speed & kFloatSignBit) != 0) return 1.0f;
+  if ((speed & kFloatExponentBits) == kFloatExponentBits) return 1.0f;
+  if (speed < kMinSpeedBits) return kMinSpeed;
+  if (speed > kMaxSpeedBits) return kMaxSpeed;
+  return float_from_bits(speed);
 }
 
 void bind_stage(sonicStreamStruct* stream, EngineSpeak engine_speak) noexcept {
@@ -61,22 +74,28 @@ int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
   const SpeakingScope speaking;
   if (g_engine_speak == nullptr || g_stream == nullptr) return VOXGATE_SPEAK_UNAVAILABLE;
 
+  const OwnFloatEnv own_env;
   g_app_callback = app_callback;
-  sonicSetSpeed(g_stream, safe_speed(getboost()));
-  const int32_t result = g_engine_speak(a1, a2, a3, a4, a5, chunk_callback);
+  sonicSetSpeed(g_stream, safe_speed(speed_bits()));
+  int32_t result;
+  {
+    const CallerFloatEnv caller_env(own_env);  // the engine is the host's
+    result = g_engine_speak(a1, a2, a3, a4, a5, chunk_callback);
+  }
 
   sonicFlushStream(g_stream);
-  drain();  // the request's tail; the host's answer to it has no one to go to
+  drain(own_env);  // the request's tail; the host's answer to it has no one to go to
   return result;
 }
 
 int32_t VOXGATE_STDCALL chunk_callback(int16_t* samples, int32_t bytes) noexcept {
   if (g_stream == nullptr) return 1;  // called outside a bound front: nothing to feed
-  const float volume = getvolume();
+  const OwnFloatEnv own_env;
+  const uint32_t volume = volume_bits();
   const int32_t count = bytes > 0 ? bytes / 2 : 0;  // an odd last byte belongs to no sample
   if (count > 0) scale_samples(samples, count, volume);
   sonicWriteShortToStream(g_stream, samples, count);
-  return drain();
+  return drain(own_env);
 }
 
 }  // namespace voxgate

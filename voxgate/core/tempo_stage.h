@@ -9,6 +9,12 @@
 // way. So every delivery is even and at most 22050 bytes, and no audio of a request is held back
 // or reaches the next request. The stage allocates nothing.
 //
+// Floating point: speak() and chunk_callback() compute under the front's own environment and hand
+// the caller's back around every call out (float_env.h). The engine runs under the host's; the
+// host's callback under the one the chunk callback was entered with (on the engine's thread), or
+// the host's own for the final delivery. So results depend neither on the host's x87 precision,
+// rounding or flushing, nor can an exception the host unmasked be raised by the front.
+//
 // One request at a time: the stream, the stored callback and the transfer buffer are process-wide.
 // A request that begins while another is under way (from another thread or from inside the host's
 // callback) is refused at once with VOXGATE_SPEAK_BUSY, touching none of them; the guard is one
@@ -43,9 +49,9 @@ int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
 // or 1 when nothing was delivered (or there is no host callback to deliver to).
 int32_t VOXGATE_STDCALL chunk_callback(int16_t* samples, int32_t bytes) noexcept;
 
-// The speed factor as the stream gets it: NaN, infinities and values <= 0 become 1.0, the rest
-// is clamped to [kMinSpeed, kMaxSpeed]. Outside that range the stream crashes, corrupts memory or
-// grows without bound.
-float safe_speed(float speed) noexcept;
+// The speed factor as the stream gets it, from the factor's bits: NaN, infinities and values <= 0
+// become 1.0, the rest is clamped to [kMinSpeed, kMaxSpeed]. Outside that range the stream
+// crashes, corrupts memory or grows without bound.
+float safe_speed(uint32_t speed_bits) noexcept;
 
 }  // namespace voxgate

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "float_bits.h"
 #include "malloc_counter.h"
 #include "speech_sample.h"
 #include "stage_harness.h"
@@ -36,7 +37,7 @@ TEST(StageAllocation, SteadyStateChunksAllocateNothing) {
     voxgate::speak(0, 0, 0, 0, 0, quiet_host);
 
     std::vector<int16_t> chunk(speech.begin(), speech.begin() + 1024);
-    sonicSetSpeed(stage.stream(), voxgate::safe_speed(speed));
+    sonicSetSpeed(stage.stream(), voxgate::safe_speed(voxgate::float_bits(speed)));
     const uint64_t before = vox_test::allocation_count();
     for (int i = 0; i < 200; ++i) voxgate::chunk_callback(chunk.data(), 2048);
     EXPECT_EQ(vox_test::allocation_count() - before, 0u)

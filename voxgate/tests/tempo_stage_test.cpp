@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "float_bits.h"
 #include "speech_sample.h"
 #include "stage_harness.h"
 #include "volume_scale.h"
@@ -47,7 +48,8 @@ TEST(VolumeScale, TruncatesTowardZeroAndSaturates) {
   };
   for (const auto& c : cases) {
     std::vector<int16_t> samples = c.in;
-    voxgate::scale_samples(samples.data(), static_cast<int32_t>(samples.size()), c.volume);
+    voxgate::scale_samples(samples.data(), static_cast<int32_t>(samples.size()),
+                           voxgate::float_bits(c.volume));
     EXPECT_EQ(samples, c.out) << "volume " << c.volume;
   }
 }
@@ -61,7 +63,17 @@ TEST(SafeSpeed, MapsUnsafeFactorsIntoTheStreamsRange) {
                {1000.f, 10.f}, {0.0f, 1.0f},
                {-1.0f, 1.0f},  {inf, 1.0f},
                {-inf, 1.0f},   {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
-  for (const auto& c : cases) EXPECT_EQ(voxgate::safe_speed(c.in), c.out) << "speed " << c.in;
+  for (const auto& c : cases)
+    EXPECT_EQ(voxgate::safe_speed(voxgate::float_bits(c.in)), c.out) << "speed " << c.in;
+  // Judged by bits: signalling NaNs, negative zero, denormals.
+  const struct {
+    uint32_t in;
+    float out;
+  } by_bits[] = {{0x7F800001u, 1.0f}, {0xFF800001u, 1.0f}, {0x7FC00000u, 1.0f},
+                 {0xFFC00000u, 1.0f}, {0x80000000u, 1.0f}, {0x00000001u, 0.1f},
+                 {0x80000001u, 1.0f}, {0x7F7FFFFFu, 10.0f}};
+  for (const auto& c : by_bits)
+    EXPECT_EQ(voxgate::safe_speed(c.in), c.out) << "speed bits 0x" << std::hex << c.in;
 }
 
 TEST(TempoStage, UnitFactorsPassSpeechThroughWithinEachChunksCallback) {
@@ -161,9 +173,12 @@ TEST(TempoStage, FullDrainKeepsEachRequestsAudioToItsOwnHost) {
 
 TEST(TempoStage, RequestWithNoChunksDeliversNothing) {
   BoundStage stage;
-  voxgate::set_boost(1.5f);
-  g_script = split(std::vector<int16_t>(speech().begin(), speech().begin() + 5000), 1024);
+  // Half speed in 12000-sample chunks: each chunk makes about 24000 samples, more than two reads
+  // of the transfer buffer, so a stage that read once per chunk would leave audio behind.
+  voxgate::set_boost(0.5f);
+  g_script = split(std::vector<int16_t>(speech().begin(), speech().begin() + 48000), 12000);
   speak_with(host_a);
+  ASSERT_GT(delivered(0).size(), 90000u) << "the first request's own audio";
   g_deliveries.clear();
   g_script.clear();
   EXPECT_EQ(speak_with(host_b), kEngineResult);
@@ -185,16 +200,23 @@ TEST(TempoStage, NullHostCallbackDrainsAndDiscards) {
 
 TEST(TempoStage, UnsafeSpeedFactorsNeitherCrashNorHang) {
   const float inf = std::numeric_limits<float>::infinity();
-  for (float speed :
-       {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), inf, 1e9f, 42949672.95f}) {
+  // Output lengths stated, not derived from the clamp under test: 20000 samples at the speed the
+  // stream may run at (1.0 for no usable factor, else clamped to [0.1, 10]).
+  const struct {
+    float speed;
+    double samples_out;
+  } cases[] = {
+      {0.0f, 20000},        {-1.0f, 20000},  {std::numeric_limits<float>::quiet_NaN(), 20000},
+      {inf, 20000},         {-inf, 20000},   {1e9f, 2000},
+      {42949672.95f, 2000}, {0.001f, 200000}};
+  for (const auto& c : cases) {
     BoundStage stage;
-    voxgate::set_boost(speed);
+    voxgate::set_boost(c.speed);
     g_script = split(std::vector<int16_t>(speech().begin(), speech().begin() + 20000), 1024);
-    EXPECT_EQ(speak_with(host_a), kEngineResult) << "speed " << speed;
+    EXPECT_EQ(speak_with(host_a), kEngineResult) << "speed " << c.speed;
     expect_deliveries_well_formed();
-    const double expected = 20000.0 / voxgate::safe_speed(speed);
-    EXPECT_NEAR(static_cast<double>(delivered().size()), expected, expected * 0.05 + 50)
-        << "speed " << speed;
+    EXPECT_NEAR(static_cast<double>(delivered().size()), c.samples_out, c.samples_out * 0.05 + 50)
+        << "speed " << c.speed;
   }
 }
 

@@ -16,6 +16,21 @@ const std::vector<int16_t>& speech() {
   return s;
 }
 
+// Whether `address` lies in an executable section of `module`'s image.
+bool in_code_of(HMODULE module, const void* address) {
+  const auto* base = reinterpret_cast<const uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  const auto* at = static_cast<const uint8_t*>(address);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
+    if ((section->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0 &&
+        at >= base + section->VirtualAddress &&
+        at < base + section->VirtualAddress + section->Misc.VirtualSize)
+      return true;
+  return false;
+}
+
 void expect_deliveries_well_formed() {
   for (const Delivery& d : g_deliveries) {
     EXPECT_EQ(d.bytes % 2, 0) << "odd delivery of " << d.bytes << " bytes";
@@ -74,7 +89,13 @@ TEST_F(StageDll, ArgumentsAndResultsPassThrough) {
   EXPECT_EQ(front_.speak(host_a, 1, 2, 3, 4, 5), -77);
   const FixtureCall& call = front_.engine_state()->last_call;
   for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(call.args[i], i + 1) << "argument " << i;
-  EXPECT_NE(front_.engine_state()->speak_callback, &host_a) << "engine got the host's callback";
+  // The engine gets the front's own chunk callback: code of voxgate.dll, not the host's callback,
+  // null, or an address elsewhere.
+  const void* given = reinterpret_cast<const void*>(front_.engine_state()->speak_callback);
+  EXPECT_TRUE(in_code_of(front_.front(), given))
+      << "engine got " << given << ", not code of voxgate.dll at " << front_.front()
+      << " (host_a is at " << reinterpret_cast<const void*>(&host_a) << ")";
+  EXPECT_NE(given, front_.entry("spcSynSpeak"));
   EXPECT_EQ(front_.engine_state()->callback_results[0], 1) << "nothing ready after the first chunk";
   bool any_delivery_result = false;
   for (int i = 0; i < 8000 / 256; ++i)
