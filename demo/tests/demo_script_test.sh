@@ -50,7 +50,7 @@ espeak_seconds() {
 reported_seconds() { sed -n 's/^input: *\([0-9.]*\) s$/\1/p' <<<"$output"; }
 
 # Text is spoken as given, after a longer earlier run whose audio must not stand in.
-run_demo "One, two, three, four, five, six, seven, eight, nine, ten, and that was the earlier run."
+run_demo --out earlier.wav "One, two, three, four, five, six, seven, eight, nine, ten, and that was the earlier run."
 expect_code "earlier run" 0
 spoken_cases=(
   "leading dash|-5 degrees outside|"
