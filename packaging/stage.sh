@@ -39,9 +39,9 @@ The binaries in bin/ contain code of the following projects, linked statically.
 
 1. Sonic (time-scale library), in voxgate.dll. Apache License 2.0; its license text follows,
    as shipped in Sonic's source package.
-2. The MinGW-w64 runtime and winpthreads, in every binary. Their notices follow, as Debian's
-   mingw-w64-common package records them.
-3. GCC's runtime libraries (libgcc, libstdc++), in every binary. They are licensed under the
+2. The MinGW-w64 runtime, in every binary, and winpthreads, in voxgate-check.exe. Their notices
+   follow, as Debian's mingw-w64-common package records them.
+3. GCC's runtime libraries (libgcc, and libstdc++ where used). They are licensed under the
    GNU General Public License version 3 with the GCC Runtime Library Exception, which follows;
    the exception allows them to be combined with this software and distributed under its terms.
 
