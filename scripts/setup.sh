@@ -10,7 +10,10 @@ packages=(
   libsonic-dev
   wine wine32:i386
   clang libclang-rt-14-dev clang-tidy clang-format
+  clang-14 lld-14 llvm-14               # example host's MSVC-style build; llvm-dlltool
   espeak-ng sox
+  zip unzip git                         # the release package
+  mingw-w64-common gcc-mingw-w64-base   # their copyright files give the package's notices
   ca-certificates
 )
 

@@ -1,7 +1,14 @@
 // voxgate.dll as a host sees it: the front's own entry points and the values it documents.
+// Usable from C and C++, with MSVC and MinGW.
 //
 // The front exports the engine's speech interface under the engine's names; every name but
-// spcSynSpeak is forwarded unchanged to the engine module "voxgate2.dll" beside the front.
+// spcSynSpeak is forwarded unchanged to the engine module "voxgate2.dll" beside the front. A host
+// keeps linking those forwarded names through the engine's own import library.
+//
+// A host that links the front's own three exports (spcSynSpeak, setboost, setvolume) at load time
+// defines VOXGATE_DECLARE_EXPORTS before including this header and links voxgate.lib (MSVC) or
+// libvoxgate.dll.a (MinGW). The declarations are opt-in because an engine defines spcSynSpeak
+// itself, with parameters of its own meaning.
 #pragma once
 
 #include <stdint.h>
@@ -46,6 +53,21 @@ typedef void(VOXGATE_STDCALL* voxgate_set_factor_fn)(float factor);
 
 // The engine module the front loads from its own directory.
 #define VOXGATE_ENGINE_FILE "voxgate2.dll"
+
+#if defined(VOXGATE_DECLARE_EXPORTS)
+// Ordinal 4: passes a1..a5 to the engine's spcSynSpeak with a callback of the front's own; each
+// chunk of the engine's audio reaches `callback` volume-scaled and time-stretched, in pieces of at
+// most 22050 bytes. Returns the engine's result, or one of the VOXGATE_SPEAK_ values above.
+int32_t VOXGATE_STDCALL spcSynSpeak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+                                    voxgate_audio_callback callback);
+
+// Ordinals 12 and 13: the speed and volume factors (1.0 = unchanged). The first call of either
+// makes both come from memory until the front is unloaded; the registry is no longer read.
+// Speed is kept within [0.1, 10] (NaN, infinities and values <= 0 mean 1.0); scaled samples are
+// clamped to the 16-bit range.
+void VOXGATE_STDCALL setboost(float speed);
+void VOXGATE_STDCALL setvolume(float volume);
+#endif
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 
 #include "../base_path.h"
 #include "../path_queries.h"
+#include "voxpaths.h"
 
 extern "C" {
 
