@@ -5,6 +5,7 @@
 // Exit code 0 when the front loads, 1 when it would not, 2 for a usage error.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "engine_binding.h"
@@ -163,7 +164,7 @@ int check(const std::wstring& target) {
   }
   if (exported < voxgate::kSlotCount) {
     wchar_t code[16];
-    wsprintfW(code, L"0x%08X", VOXGATE_EXCEPTION_NO_ENGINE_ENTRY);
+    std::swprintf(code, 16, L"0x%08X", VOXGATE_EXCEPTION_NO_ENGINE_ENTRY);
     const bool speaks = exports_name(facts.engine.file.image,
                                      voxgate::kEngineEntryNames[voxgate::kSlotSpcSynSpeak]);
     say(L"result:   ready, but the engine lacks " +

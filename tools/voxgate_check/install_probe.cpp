@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "engine_path.h"
 #include "front_locator.h"
 
@@ -39,8 +41,8 @@ std::wstring file_version(const std::wstring& path) {
       length < sizeof(Translation))
     return L"";
   wchar_t query[64];
-  wsprintfW(query, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
-            translation->code_page);
+  std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
+                translation->code_page);
   wchar_t* value = nullptr;
   if (!VerQueryValueW(block.data(), query, reinterpret_cast<void**>(&value), &length) ||
       length == 0)
