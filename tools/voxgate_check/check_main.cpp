@@ -65,7 +65,7 @@ std::wstring report_location(const FrontLocation& front) {
              L" does not export setboost at ordinal 12 and setvolume at 13: it is not the front";
     case FrontSearch::kNoFrontInFolder:
       for (const RejectedDll& dll : front.unreadable_dlls)
-        say(L"  skipped:  " + dll.name + L" is " + image_kind_text(dll.kind, 0));
+        say(L"  skipped:  " + dll.name + L" is " + image_kind_text(dll.kind, dll.machine));
       return L"no DLL in this folder exports setboost at ordinal 12 and setvolume at 13: the "
              L"front is not there";
   }

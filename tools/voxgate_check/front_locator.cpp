@@ -38,7 +38,7 @@ FrontLocation search_folder(const std::wstring& folder) {
   for (const std::wstring& name : dll_names_in(folder)) {
     PeFile file = read_pe_file(folder + name);
     if (file.readable && file.image.kind != ImageKind::kDll32) {
-      location.unreadable_dlls.push_back({name, file.image.kind});
+      location.unreadable_dlls.push_back({name, file.image.kind, file.image.machine});
       continue;
     }
     if (!file.readable || !is_front(file.image)) continue;

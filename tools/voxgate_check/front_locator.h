@@ -4,6 +4,7 @@
 // no code runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ enum class FrontSearch {
 struct RejectedDll {
   std::wstring name;
   ImageKind kind;
+  uint16_t machine;
 };
 
 struct FrontLocation {

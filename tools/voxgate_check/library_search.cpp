@@ -134,6 +134,7 @@ std::vector<LibraryFinding> find_libraries(const std::wstring& engine_path, cons
       if (finding.place == LibraryPlace::kBesideEngine || finding.place == LibraryPlace::kOnPath) {
         const PeFile file = read_pe_file(finding.path);
         finding.kind = file.readable ? file.image.kind : ImageKind::kNotExecutable;
+        finding.machine = file.image.machine;
         if (finding.kind == ImageKind::kDll32) {
           for (const ImportedFunction& function : library.functions)
             if (!provides(file.image, function))

@@ -18,8 +18,9 @@ struct LibraryFinding {
   std::string name;        // as the importing module spells it
   std::wstring needed_by;  // file name of the importing module
   LibraryPlace place = LibraryPlace::kMissing;
-  std::wstring path;                           // where it was found
-  ImageKind kind = ImageKind::kDll32;          // of the file found (outside the system folders)
+  std::wstring path;                   // where it was found
+  ImageKind kind = ImageKind::kDll32;  // of the file found (outside the system folders)
+  uint16_t machine = 0;
   std::vector<std::string> missing_functions;  // imported from it but not exported by it
 };
 

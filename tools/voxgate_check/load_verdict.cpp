@@ -19,7 +19,7 @@ std::wstring library_problem(const LibraryFinding& finding) {
            L", is neither beside the engine nor in the Windows system folders or on PATH";
   if (finding.kind != ImageKind::kDll32)
     return L"a library of the engine, " + finding.path + L", is " +
-           image_kind_text(finding.kind, 0);
+           image_kind_text(finding.kind, finding.machine);
   std::wstring functions;
   for (const std::string& function : finding.missing_functions)
     functions += (functions.empty() ? L"" : L", ") + from_ansi(function);

@@ -72,6 +72,13 @@ const BrokenInstall kBrokenEngines[] = {
        i.write(L"engcore.dll", kText);
      },
      L"engcore.dll, is not a Windows DLL at all", nullptr},
+    {"library of the engine built for x64",
+     [](const InstallFolder& i) {
+       copy(i, library_engine(), L"voxgate2.dll");
+       i.write(L"engcore.dll", as_x64(engcore()));
+     },
+     L"engcore.dll, is a 64-bit (x64) DLL",
+     L"  library:  engcore.dll: beside the engine, NOT a 32-bit DLL"},
 };
 
 TEST(CheckExplainsFailures, EachBrokenEngineByItsCause) {

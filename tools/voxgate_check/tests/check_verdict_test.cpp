@@ -71,8 +71,10 @@ TEST(LoadVerdict, EngineIsLoadedAloneOnlyWhenNothingElseExplains) {
   facts.processor_has_sse2 = false;
   EXPECT_FALSE(engine_alone_worth_trying(facts));
   facts = engine_in_place();
-  facts.libraries.push_back(
-      {"engcore.dll", L"voxgate2.dll", LibraryPlace::kMissing, L"", ImageKind::kDll32, {}});
+  LibraryFinding missing;
+  missing.name = "engcore.dll";
+  missing.place = LibraryPlace::kMissing;
+  facts.libraries.push_back(missing);
   EXPECT_FALSE(engine_alone_worth_trying(facts));
 }
 
