@@ -9,9 +9,10 @@ constexpr uint16_t kPe32Magic = 0x010B;
 constexpr uint16_t kFileIsDll = 0x2000;
 constexpr uint32_t kDosNewHeaderOffset = 0x3C;
 constexpr uint32_t kCoffHeaderSize = 20;
-constexpr uint32_t kSectionHeaderSize = 40;
+constexpr size_t kSectionHeaderSize = 40;
 constexpr uint32_t kPe32DirectoryCountOffset = 92;  // within the optional header
 constexpr uint32_t kPe32DirectoriesOffset = 96;
+constexpr size_t kDirectorySize = 8;  // address and size
 constexpr uint32_t kExportDirectory = 0;
 constexpr uint32_t kImportDirectory = 1;
 constexpr uint32_t kImportDescriptorSize = 20;
@@ -194,7 +195,7 @@ PeImage read_pe_image(const uint8_t* data, size_t size) {
       !bytes.u32(optional + kPe32DirectoryCountOffset, &directory_count))
     return out;
   if (magic != kPe32Magic || directory_count > 16 ||
-      optional_size < kPe32DirectoriesOffset + 8 * directory_count) {
+      optional_size < kPe32DirectoriesOffset + kDirectorySize * directory_count) {
     out.kind = ImageKind::kMalformed;
     return out;
   }
@@ -219,10 +220,10 @@ PeImage read_pe_image(const uint8_t* data, size_t size) {
   uint32_t import_rva = 0;
   const size_t directories = optional + kPe32DirectoriesOffset;
   if (directory_count > kExportDirectory &&
-      !bytes.u32(directories + 8 * kExportDirectory, &export_rva))
+      !bytes.u32(directories + kDirectorySize * kExportDirectory, &export_rva))
     return out;
   if (directory_count > kImportDirectory &&
-      !bytes.u32(directories + 8 * kImportDirectory, &import_rva))
+      !bytes.u32(directories + kDirectorySize * kImportDirectory, &import_rva))
     return out;
   if (export_rva != 0 && !read_exports(image, export_rva, &out)) return out;
   if (import_rva != 0 && !read_imports(image, import_rva, &out)) return out;
