@@ -19,7 +19,7 @@ struct StoredValue {
   uint32_t type;
   std::vector<uint8_t> data;
   // Untyped bytes are stored as REG_BINARY, which reads as a little-endian number.
-  StoredValue(std::initializer_list<uint8_t> bytes) : type(kBinary), data(bytes) {}  // NOLINT
+  StoredValue(std::initializer_list<uint8_t> bytes) : type(kBinary), data(bytes) {}   // NOLINT
   StoredValue(std::vector<uint8_t> bytes) : type(kBinary), data(std::move(bytes)) {}  // NOLINT
   StoredValue(uint32_t t, std::vector<uint8_t> bytes) : type(t), data(std::move(bytes)) {}
 };
