@@ -37,8 +37,6 @@ std::wstring own_folder() {
 
 std::wstring widen(const char* ascii) { return from_ansi(ascii); }
 
-std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
-
 // The front section; returns the result line's reason when there is no front to load.
 std::wstring report_location(const FrontLocation& front) {
   say(L"front:    " + front.path);

@@ -65,6 +65,8 @@ std::wstring folder_of(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
+std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
+
 FrontLocation locate_front(const std::wstring& target) {
   const std::wstring path = full_path(target);
   const DWORD attributes = GetFileAttributesW(path.c_str());

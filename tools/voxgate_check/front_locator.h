@@ -44,7 +44,8 @@ bool is_front(const PeImage& image);
 // `target`: a file or a folder, relative paths taken from the working directory.
 FrontLocation locate_front(const std::wstring& target);
 
-// The folder part of a full path, with its trailing backslash.
+// The folder part of a full path, with its trailing backslash, and the file name after it.
 std::wstring folder_of(const std::wstring& path);
+std::wstring file_name_of(const std::wstring& path);
 
 }  // namespace voxgate_check

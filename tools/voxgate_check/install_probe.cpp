@@ -19,6 +19,8 @@ unsigned long load_and_free(const std::wstring& path, DWORD flags) {
   const DWORD error = module == nullptr ? GetLastError() : 0;
   SetErrorMode(previous_mode);
   if (module != nullptr) FreeLibrary(module);
+  // A failure that sets no error still is one; the loader leaves none only after a DllMain that
+  // returned FALSE.
   return module == nullptr && error == 0 ? ERROR_DLL_INIT_FAILED : error;
 }
 

@@ -109,8 +109,6 @@ struct Pending {
   PeImage image;
 };
 
-std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
-
 }  // namespace
 
 bool is_problem(const LibraryFinding& finding) {

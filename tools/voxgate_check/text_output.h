@@ -13,9 +13,8 @@ enum class Stream { kOut, kError };
 // Writes `text` and a line end.
 void write_line(Stream stream, const std::wstring& text);
 
-// UTF-16 to UTF-8 and back; unpaired surrogates become U+FFFD.
+// UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string to_utf8(const std::wstring& text);
-std::wstring from_utf8(const std::string& text);
 
 // Text from the ANSI code page (what the A functions of the registry hand back).
 std::wstring from_ansi(const std::string& text);
