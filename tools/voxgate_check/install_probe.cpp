@@ -2,98 +2,73 @@
 
 #include <windows.h>
 
-#include "engine_binding.h"
+#include <cwchar>
+
 #include "engine_path.h"
+#include "front_locator.h"
 
 namespace voxgate_check {
 namespace {
 
-bool is_file(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+static_assert(sizeof(wchar_t) == sizeof(voxgate::PathChar), "UTF-16 paths");
+
+unsigned long load_and_free(const std::wstring& path, DWORD flags) {
+  // No error dialog boxes: the check reports, it does not ask.
+  const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
+  const DWORD error = module == nullptr ? GetLastError() : 0;
+  SetErrorMode(previous_mode);
+  if (module != nullptr) FreeLibrary(module);
+  // A failure that sets no error still is one; the loader leaves none only after a DllMain that
+  // returned FALSE.
+  return module == nullptr && error == 0 ? ERROR_DLL_INIT_FAILED : error;
 }
 
-bool is_directory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+}  // namespace
 
-std::string full_path(const std::string& path) {
-  char buffer[MAX_PATH];
-  const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
-  return n > 0 && n < MAX_PATH ? std::string(buffer, n) : path;
-}
-
-// The FileVersion string of the first translation in the file's version resource.
-std::string file_version(const std::string& path) {
+std::wstring file_version(const std::wstring& path) {
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-  if (size == 0) return "";
-  std::string block(size, '\0');
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, &block[0])) return "";
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return L"";
+  std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, &block[0])) return L"";
   struct Translation {
     WORD language;
     WORD code_page;
   };
   Translation* translation = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
+  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
                       reinterpret_cast<void**>(&translation), &length) ||
       length < sizeof(Translation))
-    return "";
-  char query[64];
-  wsprintfA(query, "\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
-            translation->code_page);
-  char* value = nullptr;
-  if (!VerQueryValueA(block.data(), query, reinterpret_cast<void**>(&value), &length) ||
+    return L"";
+  wchar_t query[64];
+  std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
+                translation->code_page);
+  wchar_t* value = nullptr;
+  if (!VerQueryValueW(block.data(), query, reinterpret_cast<void**>(&value), &length) ||
       length == 0)
-    return "";
-  return std::string(value);
+    return L"";
+  return value;
 }
 
-}  // namespace
+unsigned long try_load(const std::wstring& path) { return load_and_free(path, 0); }
 
-FrontReport probe_front(const std::string& target) {
-  FrontReport report;
-  report.path = full_path(is_directory(target) ? target + "\\voxgate.dll" : target);
-  report.file_present = is_file(report.path);
-  if (!report.file_present) return report;
-  report.version = file_version(report.path);
-  // No error dialog boxes: the check reports, it does not ask.
-  const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE front = LoadLibraryA(report.path.c_str());
-  report.load_error = front == nullptr ? GetLastError() : 0;
-  SetErrorMode(previous_mode);
-  report.loads = front != nullptr;
-  if (front != nullptr) FreeLibrary(front);
-  return report;
+unsigned long try_load_engine(const std::wstring& path) {
+  return load_and_free(path, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-EngineReport probe_engine(const FrontReport& front) {
-  EngineReport report;
-  // The same path rule as the front's own, from the path the loader would report for it.
-  wchar_t front_path[MAX_PATH + 1] = {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, front.path.c_str(), -1, front_path, MAX_PATH);
+EngineProbe probe_engine(const std::wstring& front_path) {
+  EngineProbe probe;
+  probe.folder_length = folder_of(front_path).size();
   voxgate::PathChar engine_path[voxgate::kEnginePathSize];
-  if (length <= 0 ||
-      !voxgate::build_engine_path(reinterpret_cast<const voxgate::PathChar*>(front_path),
-                                  static_cast<uint32_t>(length - 1), engine_path))
-    return report;
-  char narrow[MAX_PATH * 2] = {};
-  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(engine_path), -1, narrow,
-                      sizeof narrow, nullptr, nullptr);
-  report.path = narrow;
-  report.file_present = is_file(report.path);
-  report.exported.assign(voxgate::kSlotCount, false);
-  if (!report.file_present) return report;
-
-  HMODULE engine = LoadLibraryExA(report.path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-  report.opened = engine != nullptr;
-  if (engine == nullptr) return report;
-  for (uint32_t slot = 0; slot < voxgate::kSlotCount; ++slot)
-    report.exported[slot] = GetProcAddress(engine, voxgate::kEngineEntryNames[slot]) != nullptr;
-  FreeLibrary(engine);
-  return report;
+  // The front's rule on the path the loader reports for it: the same UTF-16 units.
+  if (!voxgate::build_engine_path(reinterpret_cast<const voxgate::PathChar*>(front_path.c_str()),
+                                  static_cast<uint32_t>(front_path.size()), engine_path))
+    return probe;
+  probe.path = reinterpret_cast<const wchar_t*>(engine_path);
+  probe.file = read_pe_file(probe.path);
+  return probe;
 }
 
 }  // namespace voxgate_check

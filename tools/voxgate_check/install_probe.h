@@ -1,31 +1,33 @@
-// What the deployment check finds out about an installed front: its file and version, whether
-// the Windows loader accepts it (its DllMain loads the engine, so this is the real test), where
-// its engine module must lie and which of the twelve engine entry points that module exports.
+// What the check finds out about an installed front by asking Windows: its version resource,
+// whether the loader accepts it (its DllMain loads the engine, so this is the real test), where
+// its engine must lie (by the front's own path rule) and, when the front fails, whether the
+// engine loads by itself.
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "pe_file.h"
 
 namespace voxgate_check {
 
-struct FrontReport {
-  std::string path;  // full path of voxgate.dll
-  bool file_present = false;
-  std::string version;  // FileVersion of its version resource, "" if it has none
-  bool loads = false;
-  unsigned long load_error = 0;  // GetLastError after a failed LoadLibrary
+// The FileVersion string of the file's version resource; "" when it has none.
+std::wstring file_version(const std::wstring& path);
+
+// Loads the module and frees it again, with no error dialog boxes. 0 when it loads, otherwise
+// the loader's error.
+unsigned long try_load(const std::wstring& path);
+
+// Loads the engine as the front's second attempt does (its own folder searched first for its
+// libraries). 0 when it loads, otherwise the loader's error.
+unsigned long try_load_engine(const std::wstring& path);
+
+struct EngineProbe {
+  std::wstring path;         // "" when the front's path gives none
+  size_t folder_length = 0;  // UTF-16 units of the front's folder, with its backslash
+  PeFile file;
 };
 
-struct EngineReport {
-  std::string path;  // directory of the front + "voxgate2.dll"; "" when no path can be built
-  bool file_present = false;
-  bool opened = false;         // the file could be mapped as a module to read its exports
-  std::vector<bool> exported;  // per name of voxgate::kEngineEntryNames
-};
-
-// `target` is voxgate.dll's path or its directory.
-FrontReport probe_front(const std::string& target);
-// Reads the engine's exports without running its code (DONT_RESOLVE_DLL_REFERENCES).
-EngineReport probe_engine(const FrontReport& front);
+// The engine the front at `front_path` loads, by the front's own path rule.
+EngineProbe probe_engine(const std::wstring& front_path);
 
 }  // namespace voxgate_check

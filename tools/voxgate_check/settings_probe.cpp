@@ -2,47 +2,60 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "playback_settings.h"
 #include "registry_store.h"
+#include "settings_value.h"
+#include "stored_value_text.h"
 #include "voxgate.h"
 
 namespace voxgate_check {
 namespace {
 
-std::string describe_value(HKEY key, const char* name) {
-  DWORD type = 0;
+constexpr DWORD kMaxShownSize = 4096;  // larger data is described by its size alone
+
+SettingReport describe_value(HKEY key, const char* name) {
+  SettingReport report;
+  DWORD type = REG_NONE;
   DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-    return "missing";
-  if (size > 4) return std::to_string(size) + " bytes, longer than 4";
-  if (type == REG_DWORD && size == 4) {
-    DWORD value = 0;
-    DWORD value_size = sizeof value;
-    RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &value_size);
-    return "REG_DWORD " + std::to_string(value) + (value == 0 ? " (0 counts as 100)" : "");
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    report.stored = L"not set";
+    report.note = L"counts as 100";
+    return report;
   }
-  return "type " + std::to_string(type) + ", " + std::to_string(size) + " bytes";
+  std::vector<uint8_t> data(size > kMaxShownSize ? 0 : size);
+  DWORD read = static_cast<DWORD>(data.size());
+  if (!data.empty() &&
+      RegQueryValueExA(key, name, nullptr, &type, data.data(), &read) == ERROR_SUCCESS)
+    data.resize(read);
+  const StoredValueText text = describe_stored_value(type, data, size);
+  report.stored = text.stored;
+  report.note = text.note;
+  return report;
 }
 
 }  // namespace
 
 SettingsReport probe_settings() {
   SettingsReport report;
+  // The front's own reads, from the state it has at load: registry mode.
   voxgate::reset_playback_settings();
   voxgate::use_settings_store(&voxgate::registry_store());
-  report.speed.factor = voxgate::getboost();
-  report.volume.factor = voxgate::getvolume();
 
   HKEY key = nullptr;
   report.key_present =
       RegOpenKeyExA(HKEY_CURRENT_USER, VOXGATE_SETTINGS_KEY, 0, KEY_READ, &key) == ERROR_SUCCESS;
-  if (!report.key_present) {
-    report.speed.stored = report.volume.stored = "key missing";
-    return report;
+  if (report.key_present) {
+    report.speed = describe_value(key, VOXGATE_SPEED_VALUE);
+    report.volume = describe_value(key, VOXGATE_VOLUME_VALUE);
+    RegCloseKey(key);
+  } else {
+    report.speed.stored = report.volume.stored = L"key missing";
+    report.speed.note = report.volume.note = L"counts as 100";
   }
-  report.speed.stored = describe_value(key, VOXGATE_SPEED_VALUE);
-  report.volume.stored = describe_value(key, VOXGATE_VOLUME_VALUE);
-  RegCloseKey(key);
+  report.speed.factor = voxgate::getboost();
+  report.volume.factor = voxgate::getvolume();
   return report;
 }
 

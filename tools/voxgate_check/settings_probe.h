@@ -1,5 +1,6 @@
-// The speed and volume factors that the settings key gives right now, read by the front's own
-// settings code on the registry store, and what each value holds, for the report.
+// The speed and volume settings as the front reads them now: the factor comes from the front's
+// own settings code on the registry store (so it cannot drift from what the front plays), the
+// description of what is stored from one more look at the same value.
 #pragma once
 
 #include <string>
@@ -7,8 +8,9 @@
 namespace voxgate_check {
 
 struct SettingReport {
-  float factor = 1.0f;  // what the front would use
-  std::string stored;   // "REG_DWORD 150", "missing", "6 bytes, longer than 4", ...
+  float factor = 1.0f;  // what the front uses
+  std::wstring stored;  // "REG_DWORD 150", "REG_SZ \"80\"", "not set", ...
+  std::wstring note;    // why the stored value counts as 100, or ""
 };
 
 struct SettingsReport {
