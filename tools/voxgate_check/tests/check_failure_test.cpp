@@ -102,6 +102,8 @@ TEST(CheckExplainsFailures, LibraryBesideTheEngineIsFound) {
   const CheckRun run = run_check(quoted(install.path()));
   expect_lines(run, {L"  library:  engcore.dll: beside the engine"});
   EXPECT_EQ(run.output.find("MISSING"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exit_code, 0u) << "the front searches the engine's folder for its libraries\n"
+                               << run.output;
 }
 
 struct BrokenFront {
