@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "float_bits.h"
 #include "tempo_stage.h"
 
 namespace voxgate_check {
@@ -22,7 +23,7 @@ std::wstring stored_and_factor(const SettingReport& setting) {
 }  // namespace
 
 std::wstring speed_line(const SettingReport& speed) {
-  const float plays = voxgate::safe_speed(speed.factor);
+  const float plays = voxgate::safe_speed(voxgate::float_bits(speed.factor));
   std::wstring line =
       L"  speed:   " + stored_and_factor(speed) + L" -> plays at " + two_decimals(plays);
   if (speed.factor > voxgate::kMaxSpeed)
