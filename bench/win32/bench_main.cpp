@@ -244,26 +244,34 @@ int main(int argc, char** argv) {
   for (const auto& p : volume_pairs) std::printf(" %.0fx |", audio_seconds / p.best_scaled);
   std::printf("\n| front, volume 1.0, input pre-scaled by %.1f |", double{kVolume});
   for (const auto& p : volume_pairs) std::printf(" %.0fx |", audio_seconds / p.best_prescaled);
-  std::printf("\n| cost of volume %.1f over pre-scaled 1.0 (median of pairs) |", double{kVolume});
+  std::printf("\n| cost of volume %.1f over pre-scaled 1.0 (best runs) |", double{kVolume});
+  for (const auto& p : volume_pairs)
+    std::printf(" %+.1f%% |", (p.best_scaled / p.best_prescaled - 1.0) * 100.0);
+  std::printf("\n| the same, median of the pairs |");
   for (const auto& p : volume_pairs) std::printf(" %+.1f%% |", (p.median_ratio - 1.0) * 100.0);
-  std::printf("\n| speed of volume %.1f / pre-scaled 1.0 (median of pairs) |", double{kVolume});
-  for (const auto& p : volume_pairs) std::printf(" %.2f |", 1.0 / p.median_ratio);
+  std::printf("\n| speed of volume %.1f / pre-scaled 1.0 (best runs) |", double{kVolume});
+  for (const auto& p : volume_pairs) std::printf(" %.2f |", p.best_prescaled / p.best_scaled);
   std::printf("\n| scaling in the front, ns a sample (best runs) |");
   for (const auto& p : volume_pairs)
     std::printf(" %.2f |",
                 (p.best_scaled - p.best_prescaled) / static_cast<double>(input.size()) * 1e9);
   std::printf("\n\n");
+  // Judged on the best runs, as the other goals of this benchmark: the fastest run is the one
+  // least disturbed by the rest of the machine. The median shows how much the load moved.
   bool half_speed_met = false, three_percent_met = true;
   for (size_t s = 0; s < kSpeedCount; ++s) {
+    const double ratio = volume_pairs[s].best_scaled / volume_pairs[s].best_prescaled;
     if (kSpeeds[s] == 1.0f)
-      half_speed_met = 1.0 / volume_pairs[s].median_ratio >= 0.5;
-    else if (volume_pairs[s].median_ratio - 1.0 > 0.03)
+      half_speed_met = 1.0 / ratio >= 0.5;
+    else if (ratio - 1.0 > 0.03)
       three_percent_met = false;
   }
-  std::printf("Goal at speed 1.0 (volume %.1f at least half as fast as pre-scaled 1.0): %s.\n\n",
-              double{kVolume}, half_speed_met ? "met" : "MISSED");
   std::printf(
-      "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume %.1f at most 3%% over pre-scaled 1.0): "
+      "Goal at speed 1.0 (volume %.1f at least half as fast as pre-scaled 1.0, best runs): %s.\n\n",
+      double{kVolume}, half_speed_met ? "met" : "MISSED");
+  std::printf(
+      "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume %.1f at most 3%% over pre-scaled 1.0, best "
+      "runs): "
       "%s.\n\n",
       double{kVolume}, three_percent_met ? "met" : "MISSED");
   std::printf("### Volume loop under Wine\n\n| figure | ns per sample |\n|---|---:|\n");
