@@ -271,8 +271,7 @@ int main(int argc, char** argv) {
       double{kVolume}, half_speed_met ? "met" : "MISSED");
   std::printf(
       "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume %.1f at most 3%% over pre-scaled 1.0, best "
-      "runs): "
-      "%s.\n\n",
+      "runs): %s.\n\n",
       double{kVolume}, three_percent_met ? "met" : "MISSED");
   std::printf("### Volume loop under Wine\n\n| figure | ns per sample |\n|---|---:|\n");
   std::printf("| volume 0.7, one 1024-sample chunk in cache | %.3f |\n", loop_cost.in_cache_ns);
