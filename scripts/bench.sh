@@ -66,7 +66,9 @@ ${native_tables}
 - The volume-0.7 table compares the front at volume 0.7 with the front at volume 1.0 (which skips
   scaling) on the input scaled by 0.7 beforehand, so the stream works on the same samples in both
   and the difference is the scaling alone (one SSE2 pass, eight samples at a time, per chunk);
-  both switch to the front's own floating-point environment and back at every chunk.
+  both switch to the front's own floating-point environment and back at every chunk. The runs
+  come in adjacent pairs; the goals are judged on each side's best run, like the others here,
+  and the median of the pairs' ratios shows how much the machine's load moved them.
 - The volume loop tables time \`scale_samples\` alone, as voxgate.dll builds it: once on a chunk
   that stays in cache, once over the whole input (a pass over memory).
 - Registry mode reads the volume value on every chunk (open key, read, close). Under Wine each

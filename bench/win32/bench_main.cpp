@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
   const PROCESS_MEMORY_COUNTERS before = memory();
 
   // Registry mode first: the first setboost/setvolume switches the front to memory mode for good.
-  Row bare, registry, memory_mode, scaled, prescaled_unit;
+  Row bare, registry, memory_mode;
+  bench::VolumePairs volume_pairs[kSpeedCount];
   SIZE_T peak_while_speaking = 0;
   std::fprintf(stderr, "registry mode");
   for (int rep = 0; rep < o.reps; ++rep) {
@@ -180,15 +181,16 @@ int main(int argc, char** argv) {
       bench::reset_sink();
       bare.add(s, bench::run_bare_sonic(input.data(), input.size(), kChunk, kSpeeds[s]),
                input.size());
-      front.set_volume(kVolume);
-      bench::reset_sink();
-      scaled.add(s, bench::run_front(front, input.data(), input.size(), kChunk), input.size());
-      front.set_volume(1.0f);
-      bench::reset_sink();
-      prescaled_unit.add(s, bench::run_front(front, prescaled.data(), prescaled.size(), kChunk),
-                         prescaled.size());
       std::fprintf(stderr, ".");
     }
+  }
+  const int pairs = 4 * o.reps + 1;
+  std::fprintf(stderr, "\nvolume %.1f against pre-scaled 1.0, %d pairs", double{kVolume}, pairs);
+  for (size_t s = 0; s < kSpeedCount; ++s) {
+    front.set_boost(kSpeeds[s]);
+    volume_pairs[s] = bench::run_volume_pairs(front, input.data(), prescaled.data(), input.size(),
+                                              kChunk, kVolume, pairs);
+    std::fprintf(stderr, ".");
   }
   std::fprintf(stderr, "\nvolume loop\n");
   const bench::ScaleCost loop_cost = bench::measure_scale_cost(input, o.reps);
@@ -232,9 +234,8 @@ int main(int argc, char** argv) {
   std::printf("\n\n");
   std::printf(
       "Largest delivery to the host: %d bytes (limit 22050); odd-sized deliveries: %llu.\n\n",
-      std::max({registry.largest, memory_mode.largest, scaled.largest, prescaled_unit.largest}),
-      static_cast<unsigned long long>(registry.odd + memory_mode.odd + scaled.odd +
-                                      prescaled_unit.odd));
+      std::max(registry.largest, memory_mode.largest),
+      static_cast<unsigned long long>(registry.odd + memory_mode.odd));
   bool goal_met = true;
   for (size_t s = 0; s < kSpeedCount; ++s)
     if (kSpeeds[s] != 1.0f && memory_mode.best[s] / bare.best[s] - 1.0 > 0.03) goal_met = false;
@@ -242,36 +243,47 @@ int main(int argc, char** argv) {
       "Memory-mode goal (front at most 3%% over bare Sonic at 0.5, 1.5, 2.0 and 3.0): %s.\n\n",
       goal_met ? "met" : "MISSED");
 
-  std::printf("### Volume 0.7 against volume 1.0 on the same samples\n\n");
+  std::printf("### Volume %.1f against volume 1.0 on the same samples\n\n", double{kVolume});
   std::printf(
-      "Memory mode. The volume-1.0 runs play the input scaled by 0.7 beforehand, so the stream "
-      "sees the same samples in both rows; the difference is the front's scaling.\n\n");
+      "Memory mode. The volume-1.0 runs play the input scaled by %.1f beforehand, so the stream "
+      "sees the same samples in both; the difference is the front's scaling. %d adjacent pairs "
+      "of runs per speed, the order alternating; best run of each side, and the median over the "
+      "pairs of the time ratio.\n\n",
+      double{kVolume}, pairs);
   print_header();
-  print_realtime("front, volume 0.7", scaled, audio_seconds);
-  print_realtime("front, volume 1.0, input pre-scaled by 0.7", prescaled_unit, audio_seconds);
-  print_cost("cost of volume 0.7 over pre-scaled 1.0", scaled, prescaled_unit);
-  std::printf("| speed of volume 0.7 / pre-scaled 1.0 |");
-  for (size_t i = 0; i < kSpeedCount; ++i)
-    std::printf(" %.2f |", prescaled_unit.best[i] / scaled.best[i]);
-  std::printf("\n| scaling in the front, ns a sample |");
-  for (size_t i = 0; i < kSpeedCount; ++i)
-    std::printf(" %.2f |", (scaled.best[i] - prescaled_unit.best[i]) /
-                               static_cast<double>(input.size()) * 1e9);
+  std::printf("| front, volume %.1f |", double{kVolume});
+  for (const auto& p : volume_pairs) std::printf(" %.0fx |", audio_seconds / p.best_scaled);
+  std::printf("\n| front, volume 1.0, input pre-scaled by %.1f |", double{kVolume});
+  for (const auto& p : volume_pairs) std::printf(" %.0fx |", audio_seconds / p.best_prescaled);
+  std::printf("\n| cost of volume %.1f over pre-scaled 1.0 (best runs) |", double{kVolume});
+  for (const auto& p : volume_pairs)
+    std::printf(" %+.1f%% |", (p.best_scaled / p.best_prescaled - 1.0) * 100.0);
+  std::printf("\n| the same, median of the pairs |");
+  for (const auto& p : volume_pairs) std::printf(" %+.1f%% |", (p.median_ratio - 1.0) * 100.0);
+  std::printf("\n| speed of volume %.1f / pre-scaled 1.0 (best runs) |", double{kVolume});
+  for (const auto& p : volume_pairs) std::printf(" %.2f |", p.best_prescaled / p.best_scaled);
+  std::printf("\n| scaling in the front, ns a sample (best runs) |");
+  for (const auto& p : volume_pairs)
+    std::printf(" %.2f |",
+                (p.best_scaled - p.best_prescaled) / static_cast<double>(input.size()) * 1e9);
   std::printf("\n\n");
+  // Judged on the best runs, as the other goals of this benchmark: the fastest run is the one
+  // least disturbed by the rest of the machine. The median shows how much the load moved.
   bool half_speed_met = false, three_percent_met = true;
   for (size_t s = 0; s < kSpeedCount; ++s) {
-    const double ratio = prescaled_unit.best[s] / scaled.best[s];
+    const double ratio = volume_pairs[s].best_scaled / volume_pairs[s].best_prescaled;
     if (kSpeeds[s] == 1.0f)
-      half_speed_met = ratio >= 0.5;
-    else if (scaled.best[s] / prescaled_unit.best[s] - 1.0 > 0.03)
+      half_speed_met = 1.0 / ratio >= 0.5;
+    else if (ratio - 1.0 > 0.03)
       three_percent_met = false;
   }
-  std::printf("Goal at speed 1.0 (volume 0.7 at least half as fast as pre-scaled 1.0): %s.\n\n",
-              half_speed_met ? "met" : "MISSED");
   std::printf(
-      "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume 0.7 at most 3%% over pre-scaled 1.0): "
-      "%s.\n\n",
-      three_percent_met ? "met" : "MISSED");
+      "Goal at speed 1.0 (volume %.1f at least half as fast as pre-scaled 1.0, best runs): %s.\n\n",
+      double{kVolume}, half_speed_met ? "met" : "MISSED");
+  std::printf(
+      "Goal at speeds 0.5, 1.5, 2.0 and 3.0 (volume %.1f at most 3%% over pre-scaled 1.0, best "
+      "runs): %s.\n\n",
+      double{kVolume}, three_percent_met ? "met" : "MISSED");
   std::printf("### Volume loop under Wine\n\n| figure | ns per sample |\n|---|---:|\n");
   std::printf("| volume 0.7, one 1024-sample chunk in cache | %.3f |\n", loop_cost.in_cache_ns);
   std::printf("| volume 0.7, the %.0f s input once, 1024-sample chunks | %.3f |\n\n", audio_seconds,

@@ -13,4 +13,16 @@ namespace bench {
 double run_front(const demo::FrontClient& front, const int16_t* samples, size_t count,
                  uint32_t chunk_samples);
 
+// Volume `volume` on `input` against volume 1.0 on `prescaled` (`input` scaled beforehand, so
+// that the stream sees the same samples), in `pairs` adjacent pairs of runs whose order alternates,
+// so that a changing load on the machine hits both sides alike. Leaves the front at volume 1.0.
+struct VolumePairs {
+  double best_scaled = 0;     // seconds, best run at `volume`
+  double best_prescaled = 0;  // seconds, best run at 1.0 on the pre-scaled input
+  double median_ratio = 0;    // median over the pairs of scaled / pre-scaled time
+};
+VolumePairs run_volume_pairs(const demo::FrontClient& front, const int16_t* input,
+                             const int16_t* prescaled, size_t count, uint32_t chunk_samples,
+                             float volume, int pairs);
+
 }  // namespace bench

@@ -9,10 +9,14 @@
 namespace vox_test {
 
 inline int16_t single_precision_scaled(int16_t sample, float factor) {
+  const double exact = static_cast<double>(sample) * factor;
+  if (exact != exact) return 0;
+  // Far beyond the 16-bit range either way, also once rounded (and no float overflow here).
+  if (exact >= 65536.0) return 32767;
+  if (exact <= -65536.0) return -32768;
   // volatile: an x87 build would otherwise keep the product in extended precision.
-  volatile float product = static_cast<float>(static_cast<double>(sample) * factor);
+  volatile float product = static_cast<float>(exact);
   const float rounded = product;
-  if (rounded != rounded) return 0;
   if (rounded >= 32767.0f) return 32767;
   if (rounded <= -32768.0f) return -32768;
   return static_cast<int16_t>(rounded);
