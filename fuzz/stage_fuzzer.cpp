@@ -14,7 +14,7 @@
 //     beyond it);
 //   - at speed s in [0.1, 10] a request delivers input / s samples within a
 //   measured tolerance
-//     (kSlackSamples and slack_fraction() below);
+//     (slack_samples() and slack_fraction() below);
 //   - at speed 1.0 and volume 1.0 throughout, the output is the input, sample
 //   for sample.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -41,8 +41,11 @@ namespace {
 //   40-sample periods) speed 0.2 to 0.5   up to 1.4 % speed 0.5 to 10    up
 //   to 2.5 %, and up to 1500 samples on inputs under 20000 samples speed 1.0
 //   exact
-// Allowed: 2000 samples plus 10 % below speed 0.5, plus 3 % from 0.5 on.
+// Allowed: 2000 samples plus 10 % below speed 0.5, plus 3 % from 0.5 on. Below speed 1.0 the
+// 2000 samples grow as 1 / speed: the stream's error comes in whole pitch periods of input, each
+// 1 / speed as long in the output (a short voiced request at speed 0.11 came out 12 % long).
 constexpr double kSlackSamples = 2000.0;
+double slack_samples(float speed) { return kSlackSamples / std::fmin(1.0, double{speed}); }
 double slack_fraction(float speed) { return speed < 0.5f ? 0.10 : 0.03; }
 
 constexpr int32_t kMaxDeliveryBytes = 22050;
@@ -220,7 +223,7 @@ void check_request(const RequestPlan &request) {
   if (g_measure) std::fprintf(stderr, "measure %.9g %.0f %.0f\n", speed, fed, heard);
   if (speed >= voxgate::kMinSpeed && speed <= voxgate::kMaxSpeed) {
     const double expected = fed / speed;
-    const double slack = kSlackSamples + slack_fraction(speed) * expected;
+    const double slack = slack_samples(speed) + slack_fraction(speed) * expected;
     FUZZ_CHECK(std::fabs(heard - expected) <= slack,
                "speed %.9g: heard %.0f samples of %.0f fed; expected %.1f +- %.1f", speed, heard,
                fed, expected, slack);
