@@ -6,7 +6,7 @@
 
 namespace vox_test {
 
-ProgramRun run_program(const std::string& command_line) {
+ProgramRun run_program(const std::wstring& command_line) {
   ProgramRun run;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr;
@@ -14,16 +14,16 @@ ProgramRun run_program(const std::string& command_line) {
   if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
 
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = write_end;
   startup.hStdError = write_end;
   PROCESS_INFORMATION process = {};
-  std::vector<char> line(command_line.begin(), command_line.end());
-  line.push_back('\0');
-  run.started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  std::vector<wchar_t> line(command_line.begin(), command_line.end());
+  line.push_back(L'\0');
+  run.started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                &startup, &process) != FALSE;
   CloseHandle(write_end);  // the child holds the only write end now: EOF when it exits
   if (run.started) {
@@ -45,6 +45,14 @@ ProgramRun run_program(const std::string& command_line) {
     if (c != '\r') lines += c;
   run.output = lines;
   return run;
+}
+
+ProgramRun run_program(const std::string& command_line) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, &wide[0], n);
+  wide.resize(wide.size() - 1);  // the terminator
+  return run_program(wide);
 }
 
 }  // namespace vox_test

@@ -13,7 +13,10 @@ struct ProgramRun {
   std::string output;  // line ends as LF alone
 };
 
-// `command_line` is the whole command line, program first (quote paths with spaces).
+// `command_line` is the whole command line, program first (quote paths with spaces). The wide
+// form passes paths outside the ANSI code page as they are; the narrow one is in the ANSI code
+// page, as CreateProcessA takes it.
+ProgramRun run_program(const std::wstring& command_line);
 ProgramRun run_program(const std::string& command_line);
 
 }  // namespace vox_test

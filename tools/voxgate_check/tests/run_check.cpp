@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <vector>
-
 namespace check_test {
 
 std::wstring test_folder() {
@@ -27,42 +25,8 @@ std::string utf8(const std::wstring& text) {
 }
 
 CheckRun run_check(const std::wstring& arguments) {
-  CheckRun run;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE read_end = nullptr;
-  HANDLE write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
-  PROCESS_INFORMATION process = {};
-  const std::wstring command = quoted(test_folder() + L"voxgate-check.exe") + L" " + arguments;
-  std::vector<wchar_t> line(command.begin(), command.end());
-  line.push_back(L'\0');
-  run.started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &startup, &process) != FALSE;
-  CloseHandle(write_end);  // the child holds the only write end now: EOF when it exits
-  std::string raw;
-  if (run.started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0)
-      raw.append(buffer, got);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    run.exit_code = code;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(read_end);
-  for (char c : raw)
-    if (c != '\r') run.output += c;
+  const CheckRun run =
+      vox_test::run_program(quoted(test_folder() + L"voxgate-check.exe") + L" " + arguments);
   EXPECT_TRUE(run.started) << "voxgate-check.exe did not start: error " << GetLastError();
   return run;
 }

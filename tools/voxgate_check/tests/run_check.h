@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "run_program.h"
+
 namespace check_test {
 
-struct CheckRun {
-  bool started = false;
-  uint32_t exit_code = 0;
-  std::string output;  // UTF-8, line ends as LF alone
-};
+// What the check printed arrives as UTF-8 (it writes UTF-8 to a pipe), line ends as LF alone.
+using CheckRun = vox_test::ProgramRun;
 
 // `arguments` follow the program name on the command line as they are (quote paths yourself).
 CheckRun run_check(const std::wstring& arguments);
