@@ -54,14 +54,15 @@ if(NOT EXISTS ${SONIC_SOURCE_DIR}/sonic.c)
     PATTERNS sonic-release-0.2.0/sonic.c sonic-release-0.2.0/sonic.h sonic-release-0.2.0/COPYING)
 endif()
 
-add_library(sonic STATIC ${SONIC_SOURCE_DIR}/sonic.c)
-target_include_directories(sonic SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
 # Third-party code: built as it is, its warnings are not ours to fix.
-target_compile_options(sonic PRIVATE -w -O2)
-add_library(sonic::sonic ALIAS sonic)
+function(_sonic_library name)
+  add_library(${name} STATIC ${SONIC_SOURCE_DIR}/sonic.c)
+  target_include_directories(${name} SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -w -O2)
+endfunction()
 
-# The same source for SSE2, as voxgate.dll links it (see vox_sse2 in Warnings.cmake).
-add_library(sonic_sse2 STATIC ${SONIC_SOURCE_DIR}/sonic.c)
-target_include_directories(sonic_sse2 SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
-target_compile_options(sonic_sse2 PRIVATE -w -O2)
+_sonic_library(sonic)
+add_library(sonic::sonic ALIAS sonic)
+# The same source for SSE2, as voxgate.dll links it (vox_sse2, cmake/Sse2.cmake).
+_sonic_library(sonic_sse2)
 target_link_libraries(sonic_sse2 PRIVATE vox_sse2)

@@ -28,11 +28,6 @@ std::wstring type_name(uint32_t type) {
   return L"type " + std::to_wstring(type);
 }
 
-bool is_string_type(uint32_t type) {
-  return type == voxgate::kValueString || type == voxgate::kValueExpandString ||
-         type == voxgate::kValueMultiString;
-}
-
 // The strings of a string value in quotes; bytes that are no printable text as \xNN.
 std::wstring quoted_strings(uint32_t type, const std::vector<uint8_t>& data, size_t* count) {
   std::wstring text;
@@ -87,7 +82,7 @@ StoredValueText describe_stored_value(uint32_t type, const std::vector<uint8_t>&
   uint32_t percent = 0;
   const bool counts = voxgate::percent_from_value(type, data.data(), size, &percent);
 
-  if (is_string_type(type)) {
+  if (voxgate::is_text_value_type(type)) {
     size_t strings = 0;
     out.stored += L" " + quoted_strings(type, data, &strings);
     if (!counts)

@@ -3,9 +3,8 @@
 //
 // Registry mode (from load): every read opens the settings store, reads "speed" or "volume" with
 // its type (a number, or decimal text: settings_value.h), closes the store again and returns
-// percent / 100. Nothing is
-// cached and no key is held between reads, so a changed value counts from the next read. Every
-// failure, and the value 0, gives 1.0.
+// percent / 100. Nothing is cached and no key is held between reads, so a changed value counts
+// from the next read. Every failure, and the value 0, gives 1.0.
 // Memory mode: the first set_boost() or set_volume() switches to it for good; both reads then
 // return the in-memory factors (1.0 for one that was never set) and the store is never opened.
 #pragma once

@@ -7,10 +7,6 @@ constexpr uint32_t kNoDataPercent = 100;
 constexpr uint32_t kMaxNumberSize = 4;
 constexpr uint32_t kMaxDigits = 10;  // 4294967295
 
-bool is_string_type(uint32_t type) {
-  return type == kValueString || type == kValueExpandString || type == kValueMultiString;
-}
-
 bool percent_from_number(const uint8_t* data, uint32_t size, uint32_t* percent) {
   if (size > kMaxNumberSize) return false;
   if (size == 0) {
@@ -44,11 +40,15 @@ bool percent_from_text(uint32_t type, const uint8_t* data, uint32_t size, uint32
 
 }  // namespace
 
+bool is_text_value_type(uint32_t type) noexcept {
+  return type == kValueString || type == kValueExpandString || type == kValueMultiString;
+}
+
 bool percent_from_value(uint32_t type, const uint8_t* data, uint32_t size,
                         uint32_t* percent) noexcept {
   if (size > kMaxSettingValueSize) return false;
-  return is_string_type(type) ? percent_from_text(type, data, size, percent)
-                              : percent_from_number(data, size, percent);
+  return is_text_value_type(type) ? percent_from_text(type, data, size, percent)
+                                  : percent_from_number(data, size, percent);
 }
 
 }  // namespace voxgate

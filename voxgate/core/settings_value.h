@@ -18,6 +18,9 @@ constexpr uint32_t kValueExpandString = 2;     // REG_EXPAND_SZ
 constexpr uint32_t kValueMultiString = 7;      // REG_MULTI_SZ
 constexpr uint32_t kMaxSettingValueSize = 16;  // longer data, of any type, is a failed read
 
+// Whether a value of this type is read as text (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ).
+bool is_text_value_type(uint32_t type) noexcept;
+
 // The stored percentage; false for a failed read (the factor is then 1.0). 0 is returned as 0:
 // the caller counts it as 100.
 bool percent_from_value(uint32_t type, const uint8_t* data, uint32_t size,

@@ -11,17 +11,20 @@ uint32_t own_module_path(ModuleHandle self, PathChar* buffer, uint32_t size) {
   return GetModuleFileNameW(static_cast<HMODULE>(self), reinterpret_cast<wchar_t*>(buffer), size);
 }
 
-ModuleHandle load(const PathChar* path, uint32_t* error) {
-  HMODULE module = LoadLibraryW(reinterpret_cast<const wchar_t*>(path));
+// The loader's answer and, for a failed load, its error code.
+ModuleHandle loaded(HMODULE module, uint32_t* error) {
   *error = module != nullptr ? 0 : GetLastError();
   return module;
 }
 
+ModuleHandle load(const PathChar* path, uint32_t* error) {
+  return loaded(LoadLibraryW(reinterpret_cast<const wchar_t*>(path)), error);
+}
+
 ModuleHandle load_beside_engine(const PathChar* path, uint32_t* error) {
-  HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(path), nullptr,
-                                  LOAD_WITH_ALTERED_SEARCH_PATH);
-  *error = module != nullptr ? 0 : GetLastError();
-  return module;
+  return loaded(LoadLibraryExW(reinterpret_cast<const wchar_t*>(path), nullptr,
+                               LOAD_WITH_ALTERED_SEARCH_PATH),
+                error);
 }
 
 CodeAddress lookup(ModuleHandle module, const char* name) {

@@ -21,6 +21,8 @@ std::wstring quoted(const std::wstring& path);
 // The folder of the test program, with a trailing backslash.
 std::wstring test_folder();
 
+// Written out here rather than taken from the check: an independent encoder, so a check that
+// printed in another encoding could not pass by encoding the expectations the same way.
 std::string utf8(const std::wstring& text);
 
 // Each of `lines` must be a whole line of the output; failures print the whole report.
