@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy clang-format
   clang-14 lld-14 llvm-14               # example host's MSVC-style build; llvm-dlltool
   espeak-ng sox
+  espeak sonic                          # reference programs for the real-engine tests
   zip unzip git                         # the release package
   mingw-w64-common gcc-mingw-w64-base   # their copyright files give the package's notices
   ca-certificates
