@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ const Case kCases[] = {
     {"paragraph", "en"},    // numbers, abbreviations, punctuation, several clauses
     {"russian", "ru"},      // Cyrillic capitals: lower-cased by the engine's own tables
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.reference; }
 
 class MatchesEspeakProgram : public testing::TestWithParam<Case> {};
 
