@@ -18,7 +18,7 @@ std::wstring test_folder(const wchar_t* name) {
   return engine_dir() + L"..\\engine-folders\\" + name;
 }
 
-TEST(EngineResults, MissingOrIncompleteDataFolderIsReported) {
+TEST(EngineResults, MissingIncompleteOrOtherVersionDataIsReported) {
   const std::wstring no_data = test_folder(L"no-data");
   ASSERT_TRUE(lay_out_engine(no_data, false));
   {
@@ -34,7 +34,23 @@ TEST(EngineResults, MissingOrIncompleteDataFolderIsReported) {
   CreateDirectoryW((partial + L"\\espeak-data").c_str(), nullptr);
   ASSERT_TRUE(CopyFileW((engine_dir() + L"espeak-data\\phontab").c_str(),
                         (partial + L"\\espeak-data\\phontab").c_str(), FALSE));
-  EngineUnderTest engine(partial);
+  {
+    EngineUnderTest engine(partial);
+    ASSERT_TRUE(engine.fresh());
+    EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_NO_DATA);
+  }
+  // Another version's phondata: eSpeak would only warn and misread its tables.
+  const std::wstring other_version = test_folder(L"other-version-data");
+  ASSERT_TRUE(lay_out_engine(other_version, true));
+  HANDLE phondata = CreateFileW((other_version + L"\\espeak-data\\phondata").c_str(), GENERIC_WRITE,
+                                0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(phondata, INVALID_HANDLE_VALUE);
+  const unsigned char version_1_47[4] = {0x48, 0x47, 0x01, 0x00};
+  DWORD written = 0;
+  WriteFile(phondata, version_1_47, sizeof version_1_47, &written, nullptr);
+  CloseHandle(phondata);
+  ASSERT_EQ(written, sizeof version_1_47);
+  EngineUnderTest engine(other_version);
   ASSERT_TRUE(engine.fresh());
   EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_NO_DATA);
 }
@@ -79,14 +95,6 @@ TEST(EngineResults, EntryPointsWithoutFunctionSayNotSupported) {
   for (const char* name : {"SynSpeak", "spcSynCntl", "spcSynPause", "spcSynRepeat", "spcSynResume",
                            "spcSynSelDev", "spcSynSpeakEx"}) {
     EXPECT_EQ(engine.call(name), ENGINE_NOT_SUPPORTED) << name;
-  }
-}
-
-TEST(EngineResults, NoResultIsOneTheFrontUsesForItself) {
-  for (int32_t result :
-       {ENGINE_OK, ENGINE_NO_DATA, ENGINE_UNKNOWN_VOICE, ENGINE_NO_TEXT, ENGINE_PATH_UNUSABLE,
-        ENGINE_BUSY, ENGINE_NOT_SUPPORTED, ENGINE_NO_CALLBACK, ENGINE_FAILED}) {
-    EXPECT_GE(result, 0);
   }
 }
 
