@@ -55,6 +55,26 @@ TEST(EngineResults, MissingIncompleteOrOtherVersionDataIsReported) {
   EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_NO_DATA);
 }
 
+// Ten levels of names that are not 8.3: even their short names (at least 9 characters a level)
+// make a folder longer than the 100 bytes eSpeak's path buffers can take. The engine refuses
+// rather than overflow them.
+TEST(EngineResults, FolderTooLongEvenAsShortNameIsRefused) {
+  std::wstring deep = test_folder(L"deep");
+  for (int level = 0; level < 10; ++level) {
+    deep += L"\\level " + std::to_wstring(level) + L" of ten";
+  }
+  ASSERT_LT(deep.size(), 240u);
+  ASSERT_TRUE(lay_out_engine(deep, true));
+  wchar_t short_form[1024];
+  const DWORD short_length = GetShortPathNameW(deep.c_str(), short_form, 1024);
+  ASSERT_GT(short_length, 100u) << "the premise: its short form is longer than 100 characters";
+  EngineUnderTest engine(deep);
+  ASSERT_TRUE(engine.fresh());
+  EXPECT_EQ(engine.call("spcSynInit"), ENGINE_PATH_UNUSABLE);
+  EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_PATH_UNUSABLE);
+  EXPECT_TRUE(g_recording.chunks.empty());
+}
+
 TEST(EngineResults, RequestsItRefuses) {
   const std::string too_long(ENGINE_MAX_VOICE_NAME + 1, 'e');
   const std::string longest_unknown(ENGINE_MAX_VOICE_NAME, 'e');
