@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#define ESPEAK_ENGINE_DECLARE_EXPORTS
 #include "espeak_engine.h"
 #include "espeak_session.h"
 #include "float_env.h"

@@ -109,6 +109,19 @@ TEST(EngineResults, RequestsItRefuses) {
   }
 }
 
+// The twelve names the front binds, on the ordinals the front exports them under, and no more.
+TEST(EngineExports, TwelveNamesOnTheFrontsOrdinals) {
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {"SynSpeak", 15},    {"spcSynCntl", 9},      {"spcSynFlush", 8},    {"spcSynInit", 2},
+      {"spcSynPause", 5},  {"spcSynReadStat", 11}, {"spcSynRepeat", 7},   {"spcSynResume", 6},
+      {"spcSynSelDev", 3}, {"spcSynSpeak", 4},     {"spcSynSpeakEx", 16}, {"spcSynTerm", 10}};
+  EngineUnderTest engine;
+  ASSERT_TRUE(engine.fresh());
+  const vox_test::ExportTable table = vox_test::read_exports(engine.module());
+  EXPECT_EQ(table.dll_name, "voxgate2.dll");
+  EXPECT_EQ(table.names, expected);
+}
+
 TEST(EngineResults, EntryPointsWithoutFunctionSayNotSupported) {
   EngineUnderTest engine;
   ASSERT_TRUE(engine.fresh());
