@@ -163,6 +163,28 @@ TEST(EngineRequests, OneRequestAtATime) {
   EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("sentence")), "");
 }
 
+// The same from another thread, while the callback of the first chunk waits for it.
+void call_from_other_thread(int delivery) {
+  if (delivery != 1) return;
+  std::thread other([] {
+    g_inside.speak = g_inside.engine->speak("Other thread.", "de");
+    g_inside.stat = g_inside.engine->call("spcSynReadStat");
+  });
+  other.join();
+}
+
+TEST(EngineRequests, AnotherThreadIsRefusedWhileARequestRuns) {
+  EngineUnderTest engine;
+  ASSERT_TRUE(engine.fresh());
+  g_inside = InsideCalls{};
+  g_inside.engine = &engine;
+  g_recording.inside = call_from_other_thread;
+  EXPECT_EQ(engine.speak(reference_text("sentence").c_str(), nullptr), ENGINE_OK);
+  EXPECT_EQ(g_inside.speak, ENGINE_BUSY);
+  EXPECT_EQ(g_inside.stat, 1);
+  EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("sentence")), "");
+}
+
 TEST(EngineRequests, InitTermAndSpeakAgain) {
   EngineUnderTest engine;
   ASSERT_TRUE(engine.fresh());
