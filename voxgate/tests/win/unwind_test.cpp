@@ -1,6 +1,6 @@
 // Structured exceptions that unwind through voxgate.dll: raised in the host's callback, in the
 // engine, or in the front's own work by an unreadable chunk, and caught by the host further out as
-// a compiler's __except or a Delphi try/except catches them (host_catch.S). The host's handler
+// a compiler's __except or a Delphi try/except catches them (host_catch.h). The host's handler
 // sees the original exception, its floating-point state is its own right after the catch, and the
 // next request runs as usual with nothing of the aborted one.
 #include <gtest/gtest.h>
@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "front_under_test.h"
+#include "host_catch.h"
 #include "speech_sample.h"
-
-extern "C" uint32_t host_catch_call(void (*body)(void*), void* context, uint32_t* code);
 
 namespace {
 
@@ -183,6 +182,47 @@ TEST_F(Unwinding, AnExceptionHandledInsideTheCallbackChangesNothing) {
   EXPECT_EQ(call.result, kEngineResult);
   EXPECT_TRUE(delivered() == input)
       << "delivered " << delivered().size() << " samples, expected " << input.size();
+}
+
+// An engine that catches the exception in its own try/except around the callback carries on: it
+// is left in the floating-point state it called the callback with (the host's), not the front's,
+// and the request goes on to its end.
+TEST_F(Unwinding, AnEngineThatCatchesTheExceptionItselfCarriesOnInItsOwnState) {
+  FrontUnderTest front;
+  ASSERT_TRUE(front.loaded()) << "error " << front.load_error();
+  const std::vector<std::vector<int16_t>> chunks =
+      split(std::vector<int16_t>(speech().begin(), speech().begin() + 10240), 1024);
+  std::vector<std::pair<std::vector<int16_t>, int32_t>> script;
+  std::vector<int16_t> expected;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    script.emplace_back(chunks[i], static_cast<int32_t>(chunks[i].size() * 2));
+    if (i != 3) expected.insert(expected.end(), chunks[i].begin(), chunks[i].end());
+  }
+  front.set_script_bytes(script);
+  FixtureState* state = front.engine_state();
+  state->unreadable_chunk = 4;
+  state->unreadable_address = 0x10;
+  state->catch_in_engine = 1;
+  front.setboost(1.0f);
+  front.setvolume(0.5f);  // the fault is in the front's own volume step, under its own state
+  for (int16_t& sample : expected) sample = static_cast<int16_t>(sample * 0.5f);
+
+  const FloatState saved = read_state();
+  load_state(kDelphi);
+  const FloatState set = read_state();
+  const int32_t result = front.speak(host_a);
+  const FloatState after = read_state();
+  load_state(saved);
+
+  EXPECT_EQ(result, kEngineResult);
+  EXPECT_EQ(state->caught_code, kAccessViolation) << std::hex << state->caught_code;
+  const FloatState in_engine = {state->caught_x87_control, state->caught_mxcsr};
+  EXPECT_TRUE(same_control(in_engine, set)) << "the engine after its catch: " << describe(in_engine)
+                                            << ", it called with " << describe(set);
+  EXPECT_TRUE(same_control(after, set))
+      << "after the request " << describe(after) << ", the host's own " << describe(set);
+  EXPECT_TRUE(delivered() == expected)
+      << "delivered " << delivered().size() << " samples, expected " << expected.size();
 }
 
 // The thread's fs:[0] chain: while the host's callback runs, the front's two records (the speak
