@@ -83,11 +83,10 @@ int32_t speak_body(void* context) {
 
 int32_t speak_with_unwind_frames(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
                                  voxgate_audio_callback app_callback) noexcept {
-  const FloatEnv host_env = read_float_env();
   // A refused request links nothing, so its unwinding can never clear the flag of the request
-  // under way.
+  // under way; it does not read the floating-point state either, which costs more than the guard.
   if (!begin_request()) return VOXGATE_SPEAK_BUSY;
-  SpeakFrame frame = {{nullptr, speak_frame_handler}, host_env};
+  SpeakFrame frame = {{nullptr, speak_frame_handler}, read_float_env()};
   SpeakCall call = {{a1, a2, a3, a4, a5}, app_callback};
   return voxgate_call_with_frame(&frame.registration, speak_body, &call);
 }
