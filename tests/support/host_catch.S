@@ -66,3 +66,42 @@ host_catch_handler:
         jmp     host_catch_resume
 2:      movl    $1, %eax                # ExceptionContinueSearch
         ret
+
+# uint32_t __cdecl host_resume_call(void (__cdecl* body)(void*), void* context, uint32_t* count)
+#
+# body(context) under a frame record whose handler resumes execution where every exception was
+# raised (ExceptionContinueExecution) and counts them in *count: a host that handles an exception
+# by carrying on. Returns 0.
+
+        .globl  _host_resume_call
+        .def    _host_resume_call; .scl 2; .type 32; .endef
+        .p2align 4
+_host_resume_call:
+        pushl   %ebp
+        movl    %esp, %ebp
+        pushl   16(%ebp)                # +8 count pointer
+        pushl   $host_resume_handler    # +4 handler
+        pushl   %fs:0                   # +0 next record
+        movl    %esp, %fs:0
+        pushl   12(%ebp)
+        call    *8(%ebp)                # body(context)
+        addl    $4, %esp
+        movl    (%esp), %eax
+        movl    %eax, %fs:0             # unlink
+        xorl    %eax, %eax
+        movl    %ebp, %esp
+        popl    %ebp
+        ret
+
+        .p2align 4
+host_resume_handler:
+        movl    4(%esp), %eax           # the exception record
+        testl   $6, 4(%eax)             # EXCEPTION_UNWINDING or EXCEPTION_EXIT_UNWIND
+        jnz     4f
+        movl    8(%esp), %edx           # our record
+        movl    8(%edx), %edx
+        incl    (%edx)                  # ++*count
+        xorl    %eax, %eax              # ExceptionContinueExecution
+        ret
+4:      movl    $1, %eax                # ExceptionContinueSearch
+        ret

@@ -8,7 +8,6 @@
 // A record of the thread's fs:[0] chain (EXCEPTION_REGISTRATION), with the handler typed as the
 // dispatcher calls it: cdecl. (These headers declare the handler type stdcall; the dispatcher
 // restores its stack pointer after the call either way.)
-struct FrameRegistration;
 using FrameHandler = EXCEPTION_DISPOSITION(__cdecl*)(EXCEPTION_RECORD* record, void* frame,
                                                      CONTEXT* context, void* dispatcher);
 struct FrameRegistration {

@@ -225,6 +225,44 @@ TEST_F(Unwinding, AnEngineThatCatchesTheExceptionItselfCarriesOnInItsOwnState) {
       << "delivered " << delivered().size() << " samples, expected " << expected.size();
 }
 
+// A host handler outside spcSynSpeak that resumes execution where its callback raised: the front's
+// records see the exception in the search pass only, and the request goes on to its end, still
+// the one request under way (a request from inside the callback after the exception is refused).
+const FrontUnderTest* g_front_for_nested = nullptr;
+int32_t g_nested_result = 0;
+void raise_at_second_delivery_then_speak_nested() {
+  raise_at_second_delivery();
+  if (g_deliveries.size() == 3) g_nested_result = g_front_for_nested->speak(host_b);
+}
+
+TEST_F(Unwinding, AHostThatResumesExecutionSeesNoChange) {
+  FrontUnderTest front;
+  ASSERT_TRUE(front.loaded()) << "error " << front.load_error();
+  const std::vector<int16_t> input(speech().begin(), speech().begin() + 20000);
+  front.setboost(1.0f);
+  front.set_script(split(input, 1024));
+  g_front_for_nested = &front;
+  g_nested_result = 0;
+  g_inside_host = raise_at_second_delivery_then_speak_nested;
+  SpeakCall call = {&front, 0};
+  uint32_t resumed = 0;
+  const FloatState saved = read_state();
+  load_state(kDelphi);
+  const FloatState set = read_state();
+  host_resume_call(speak_body, &call, &resumed);
+  const FloatState after = read_state();
+  load_state(saved);
+  EXPECT_EQ(resumed, 1u) << "exceptions the host's handler resumed";
+  EXPECT_EQ(call.result, kEngineResult);
+  EXPECT_EQ(g_nested_result, VOXGATE_SPEAK_BUSY) << "a request from inside the callback";
+  EXPECT_TRUE(same_control(after, set))
+      << "after the request " << describe(after) << ", the host's own " << describe(set);
+  EXPECT_TRUE(delivered() == input)
+      << "delivered " << delivered().size() << " samples, expected " << input.size();
+  g_inside_host = nullptr;
+  EXPECT_EQ(front.speak(host_a), kEngineResult) << "the request after it";
+}
+
 // The thread's fs:[0] chain: while the host's callback runs, the front's two records (the speak
 // request's and the chunk callback's) lie on the stack in order; after the request the chain is as
 // it was.
