@@ -16,6 +16,7 @@ void __libc_free(void* block);
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_frees{0};
 void count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
@@ -52,10 +53,14 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
   return *out != nullptr ? 0 : 12;  // ENOMEM
 }
 
-void free(void* block) { __libc_free(block); }
+void free(void* block) {
+  if (block != nullptr) g_frees.fetch_add(1, std::memory_order_relaxed);
+  __libc_free(block);
+}
 
 }  // extern "C"
 
 namespace vox_test {
 uint64_t allocation_count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t free_count() { return g_frees.load(std::memory_order_relaxed); }
 }  // namespace vox_test

@@ -5,8 +5,31 @@
 #include <vector>
 
 namespace vox_test {
+namespace {
+
+struct PipeReader {
+  HANDLE pipe;
+  std::string text;
+};
+
+// Reads the child's output to its end on a thread of its own, so that the wait for the child can
+// have a time limit.
+DWORD WINAPI read_to_end(void* context) {
+  PipeReader& reader = *static_cast<PipeReader*>(context);
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(reader.pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    reader.text.append(buffer, got);
+  return 0;
+}
+
+}  // namespace
 
 ProgramRun run_program(const std::wstring& command_line) {
+  return run_program(command_line, INFINITE);
+}
+
+ProgramRun run_program(const std::wstring& command_line, uint32_t limit_ms) {
   ProgramRun run;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr;
@@ -27,11 +50,20 @@ ProgramRun run_program(const std::wstring& command_line) {
                                &startup, &process) != FALSE;
   CloseHandle(write_end);  // the child holds the only write end now: EOF when it exits
   if (run.started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0)
-      run.output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    PipeReader reader{read_end, std::string()};
+    HANDLE reading = CreateThread(nullptr, 0, read_to_end, &reader, 0, nullptr);
+    if (WaitForSingleObject(process.hProcess, limit_ms) == WAIT_TIMEOUT) {
+      run.timed_out = true;
+      TerminateProcess(process.hProcess, 0xDEAD);
+      WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    if (reading != nullptr) {
+      WaitForSingleObject(reading, INFINITE);  // the child's end closed with it: EOF
+      CloseHandle(reading);
+    } else {
+      read_to_end(&reader);
+    }
+    run.output = reader.text;
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     run.exit_code = code;
@@ -48,11 +80,15 @@ ProgramRun run_program(const std::wstring& command_line) {
 }
 
 ProgramRun run_program(const std::string& command_line) {
+  return run_program(command_line, INFINITE);
+}
+
+ProgramRun run_program(const std::string& command_line, uint32_t limit_ms) {
   const int n = MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
   if (n > 0) MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, &wide[0], n);
   wide.resize(wide.size() - 1);  // the terminator
-  return run_program(wide);
+  return run_program(wide, limit_ms);
 }
 
 }  // namespace vox_test

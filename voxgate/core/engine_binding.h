@@ -12,6 +12,17 @@
 // is missing or lacks a function (the engine's own code has not run then), the front asks once
 // more with the engine's own folder searched first for its libraries. Any other failure, such as
 // an engine that refuses its own attach, is final: that engine's code is not run twice.
+//
+// The front refuses an engine module that is a front itself. Installed twice over, the front
+// finds a copy of itself as "voxgate2.dll", and that copy, loading "voxgate2.dll" from its own
+// folder, gets its own module back: bound to its own exports, each forwarded call would jump to
+// itself forever. A front of any build behind the front would apply speed and volume twice. So an
+// engine module that is the front's own module, or that exports setboost and setvolume on the
+// front's ordinals 12 and 13, is released and attach fails.
+//
+// At process exit (the loader's detach notification with a non-null reserved argument) every
+// other thread has been stopped wherever it was, inside the heap or the engine included; the
+// front then releases nothing and calls no other module: the system reclaims it all.
 #pragma once
 
 #include <cstdint>
@@ -55,16 +66,32 @@ struct LoaderOps {
   ModuleHandle (*load)(const PathChar* path, uint32_t* error);
   ModuleHandle (*load_beside_engine)(const PathChar* path, uint32_t* error);
   CodeAddress (*lookup)(ModuleHandle module, const char* name);
+  CodeAddress (*lookup_ordinal)(ModuleHandle module, uint16_t ordinal);
   void (*release)(ModuleHandle module);
+};
+
+// The front's own exports, on their fixed ordinals: an engine module that has both is a front.
+constexpr uint16_t kSetBoostOrdinal = 12;
+constexpr uint16_t kSetVolumeOrdinal = 13;
+
+// True when `engine` is the front's own module `self` or exports setboost and setvolume on
+// kSetBoostOrdinal and kSetVolumeOrdinal.
+bool is_front_module(const LoaderOps& loader, ModuleHandle engine, ModuleHandle self) noexcept;
+
+enum class DetachKind {
+  kUnload,       // FreeLibrary, or a refused attach: release the engine and the stream
+  kProcessExit,  // the process is ending: release nothing, call no other module
 };
 
 // Process attach. `missing_entry` goes into the slot of every name the engine lacks, so a
 // forwarded call never jumps to address 0. False, with nothing left loaded or allocated, when
-// the stream cannot be created or the engine module cannot be found or loaded by either attempt.
+// the stream cannot be created, the engine module cannot be found or loaded by either attempt, or
+// the module loaded is a front (is_front_module).
 bool attach_front(const LoaderOps& loader, ModuleHandle self, CodeAddress missing_entry) noexcept;
 
-// Process detach: releases the engine module (once) and the stream. Safe after a failed attach.
-void detach_front(const LoaderOps& loader) noexcept;
+// Process detach. At kUnload it releases the engine module (once) and the stream, also after a
+// failed attach; at kProcessExit it does nothing at all.
+void detach_front(const LoaderOps& loader, DetachKind kind) noexcept;
 
 // The loaded engine module, or null.
 ModuleHandle engine_module() noexcept;

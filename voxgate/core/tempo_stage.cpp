@@ -17,8 +17,12 @@ EngineSpeak g_engine_speak = nullptr;
 AudioCallback g_app_callback = nullptr;
 int16_t g_transfer[kTransferSamples];
 std::atomic<bool> g_speaking{false};  // a speak request is under way
+// The stream holds what a request that was unwound left in it (input held back, output not yet
+// read). Written by abort_request() before it clears g_speaking, read by the next request after
+// it has set g_speaking: the flag's release and acquire order the two.
+bool g_stream_holds_aborted = false;
 
-// Ends the request under way, however speak() returns.
+// Ends the request under way when run_request() returns.
 struct SpeakingScope {
   SpeakingScope() = default;
   SpeakingScope(const SpeakingScope&) = delete;
@@ -62,30 +66,54 @@ void bind_stage(sonicStreamStruct* stream, EngineSpeak engine_speak) noexcept {
   g_stream = stream;
   g_engine_speak = engine_speak;
   g_app_callback = nullptr;
+  g_stream_holds_aborted = false;
 }
 
 void unbind_stage() noexcept { bind_stage(nullptr, nullptr); }
 
-int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
-              AudioCallback app_callback) noexcept {
+bool begin_request() noexcept {
   // One interlocked exchange, before anything is touched: a request that finds another under way
   // is refused at once. Waiting would deadlock a request made from inside the host's callback.
-  if (g_speaking.exchange(true, std::memory_order_acquire)) return VOXGATE_SPEAK_BUSY;
+  return !g_speaking.exchange(true, std::memory_order_acquire);
+}
+
+int32_t run_request(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+                    AudioCallback app_callback, AudioCallback chunk_entry) noexcept {
   const SpeakingScope speaking;
   if (g_engine_speak == nullptr || g_stream == nullptr) return VOXGATE_SPEAK_UNAVAILABLE;
 
   const OwnFloatEnv own_env;
+  if (g_stream_holds_aborted) {
+    // Sonic has no call that drops input: push it through and read it all, delivering nothing,
+    // so that this request begins with its own audio.
+    sonicFlushStream(g_stream);
+    while (sonicReadShortFromStream(g_stream, g_transfer, kTransferSamples) > 0) {
+    }
+    g_stream_holds_aborted = false;
+  }
   g_app_callback = app_callback;
   sonicSetSpeed(g_stream, safe_speed(speed_bits()));
   int32_t result;
   {
     const CallerFloatEnv caller_env(own_env);  // the engine is the host's
-    result = g_engine_speak(a1, a2, a3, a4, a5, chunk_callback);
+    result = g_engine_speak(a1, a2, a3, a4, a5, chunk_entry);
   }
 
   sonicFlushStream(g_stream);
   drain(own_env);  // the request's tail; the host's answer to it has no one to go to
   return result;
+}
+
+int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+              AudioCallback app_callback) noexcept {
+  if (!begin_request()) return VOXGATE_SPEAK_BUSY;
+  return run_request(a1, a2, a3, a4, a5, app_callback, chunk_callback);
+}
+
+void abort_request(const FloatEnv& caller_env) noexcept {
+  load_float_env(caller_env);
+  g_stream_holds_aborted = true;
+  g_speaking.store(false, std::memory_order_release);
 }
 
 int32_t VOXGATE_STDCALL chunk_callback(int16_t* samples, int32_t bytes) noexcept {

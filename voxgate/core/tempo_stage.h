@@ -19,10 +19,17 @@
 // A request that begins while another is under way (from another thread or from inside the host's
 // callback) is refused at once with VOXGATE_SPEAK_BUSY, touching none of them; the guard is one
 // interlocked exchange per request and no lock, so nothing ever waits.
+//
+// A request can also end without returning: a structured exception raised in the host's callback,
+// in the engine or in the front's own work, caught by the host further out, unwinds the stack past
+// the stage, and no destructor runs then. The platform layer takes part in that unwinding
+// (win32/unwind_frames.h) and calls abort_request(), which ends the request without touching the
+// heap or the stream; the next request empties the stream of the aborted request's audio first.
 #pragma once
 
 #include <cstdint>
 
+#include "float_env.h"
 #include "voxgate.h"
 
 struct sonicStreamStruct;
@@ -42,8 +49,23 @@ void unbind_stage() noexcept;
 
 // spcSynSpeak: returns the engine's result, VOXGATE_SPEAK_BUSY while another request is under way,
 // or VOXGATE_SPEAK_UNAVAILABLE without touching the stream when there is no engine spcSynSpeak.
+// The same as begin_request() followed by run_request() with chunk_callback.
 int32_t speak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
               AudioCallback app_callback) noexcept;
+
+// The one-request guard: true when this request may run, false while another is under way.
+bool begin_request() noexcept;
+
+// The body of a request let in by begin_request(): hands the engine `chunk_entry` (chunk_callback,
+// or a platform wrapper that calls it) and ends the request when it returns.
+int32_t run_request(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+                    AudioCallback app_callback, AudioCallback chunk_entry) noexcept;
+
+// Ends a request whose stack is being unwound, in this order: loads back `caller_env` (the state
+// the request was entered with), marks the stream as holding the aborted request's audio, lets
+// the next request in. It calls no heap function and no Sonic function, since an unwind can start
+// anywhere, inside malloc included.
+void abort_request(const FloatEnv& caller_env) noexcept;
 
 // The callback handed to the engine. Returns the host callback's result for the last delivery,
 // or 1 when nothing was delivered (or there is no host callback to deliver to).

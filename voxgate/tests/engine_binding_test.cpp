@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_path.h"
+#include "fake_loader.h"
 
 namespace {
 
@@ -64,82 +65,31 @@ TEST(EnginePath, RefusesAPathTheLoaderCouldNotFetchWhole) {
       << "a path that filled the whole buffer was cut";
 }
 
-// A loader whose answers the test sets, recording what the binding asks of it.
-struct FakeLoader {
-  std::u16string module_path = u"C:\\apps\\speech\\voxgate.dll";
-  uint32_t plain_error = 0;   // the plain load's error code; 0: it loads
-  uint32_t beside_error = 0;  // the same for the load with the engine's folder searched first
-  std::vector<std::string> exported;  // names the fake engine has
-  std::vector<std::u16string> loads;  // each attempt's path, in order
-  std::vector<std::string> attempts;  // "plain" or "beside engine", in order
-  std::vector<std::string> lookups;
-  int releases = 0;
-};
-FakeLoader g_loader;
-int g_engine_token;
-void* const kEngineHandle = &g_engine_token;
-char g_code[voxgate::kSlotCount];
-char g_missing;
-
-uint32_t fake_path(voxgate::ModuleHandle, char16_t* buffer, uint32_t size) {
-  const std::size_t n = std::min<std::size_t>(g_loader.module_path.size(), size);
-  std::copy_n(g_loader.module_path.data(), n, buffer);
-  if (n < size) buffer[n] = u'\0';
-  return static_cast<uint32_t>(n);
-}
-voxgate::ModuleHandle fake_attempt(const char* attempt, uint32_t error_code, const char16_t* path,
-                                   uint32_t* error) {
-  g_loader.loads.emplace_back(path);
-  g_loader.attempts.emplace_back(attempt);
-  *error = error_code;
-  return error_code == 0 ? kEngineHandle : nullptr;
-}
-voxgate::ModuleHandle fake_load(const char16_t* path, uint32_t* error) {
-  return fake_attempt("plain", g_loader.plain_error, path, error);
-}
-voxgate::ModuleHandle fake_load_beside_engine(const char16_t* path, uint32_t* error) {
-  return fake_attempt("beside engine", g_loader.beside_error, path, error);
-}
-voxgate::CodeAddress fake_lookup(voxgate::ModuleHandle module, const char* name) {
-  EXPECT_EQ(module, kEngineHandle);
-  g_loader.lookups.emplace_back(name);
-  for (std::size_t i = 0; i < g_loader.exported.size(); ++i)
-    if (g_loader.exported[i] == name) return &g_code[i];
-  return nullptr;
-}
-void fake_release(voxgate::ModuleHandle module) {
-  EXPECT_EQ(module, kEngineHandle);
-  ++g_loader.releases;
-}
-constexpr voxgate::LoaderOps kFakeLoader = {fake_path, fake_load, fake_load_beside_engine,
-                                            fake_lookup, fake_release};
-
-const std::vector<std::string> kAllNames = {"SynSpeak",     "spcSynCntl",    "spcSynFlush",
-                                            "spcSynInit",   "spcSynPause",   "spcSynReadStat",
-                                            "spcSynRepeat", "spcSynResume",  "spcSynSelDev",
-                                            "spcSynSpeak",  "spcSynSpeakEx", "spcSynTerm"};
+using namespace binding_test;
 
 class EngineBinding : public ::testing::Test {
  protected:
   void SetUp() override { g_loader = FakeLoader(); }
-  bool attach() { return voxgate::attach_front(kFakeLoader, nullptr, &g_missing); }
 };
 
 TEST_F(EngineBinding, LoadsTheEngineBesideTheFrontAndLooksUpAllNamesInSlotOrder) {
   g_loader.exported = kAllNames;
   ASSERT_TRUE(attach());
   EXPECT_TRUE(g_loader.loads == std::vector<std::u16string>{u"C:\\apps\\speech\\voxgate2.dll"});
-  EXPECT_EQ(g_loader.lookups, kAllNames);
+  // First whether the engine module is a front (its setters), then the twelve names in slot order.
+  std::vector<std::string> lookups = {"setboost", "setvolume"};
+  lookups.insert(lookups.end(), kAllNames.begin(), kAllNames.end());
+  EXPECT_EQ(g_loader.lookups, lookups);
   for (uint32_t slot = 0; slot < voxgate::kSlotCount; ++slot) {
-    EXPECT_EQ(voxgate_engine_slots[slot], &g_code[slot]) << kAllNames[slot];
+    EXPECT_EQ(voxgate_engine_slots[slot], code_of(slot)) << kAllNames[slot];
     EXPECT_EQ(voxgate::kEngineEntryNames[slot], kAllNames[slot]);
   }
   EXPECT_EQ(voxgate::engine_module(), kEngineHandle);
-  voxgate::detach_front(kFakeLoader);
-  EXPECT_EQ(g_loader.releases, 1);
+  voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
+  EXPECT_EQ(g_loader.released.size(), 1u);
   EXPECT_EQ(voxgate::engine_module(), nullptr);
-  voxgate::detach_front(kFakeLoader);
-  EXPECT_EQ(g_loader.releases, 1) << "the engine is released once";
+  voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
+  EXPECT_EQ(g_loader.released.size(), 1u) << "the engine is released once";
 }
 
 TEST_F(EngineBinding, NamesTheEngineLacksGetTheMissingEntryRoutine) {
@@ -150,7 +100,7 @@ TEST_F(EngineBinding, NamesTheEngineLacksGetTheMissingEntryRoutine) {
     EXPECT_EQ(voxgate_engine_slots[slot] == &g_missing, !present) << kAllNames[slot];
     EXPECT_NE(voxgate_engine_slots[slot], nullptr) << kAllNames[slot];
   }
-  voxgate::detach_front(kFakeLoader);
+  voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
   for (voxgate::CodeAddress slot : voxgate_engine_slots)
     EXPECT_EQ(slot, &g_missing) << "a call after detach must not reach the released engine";
 }
@@ -174,8 +124,8 @@ TEST_F(EngineBinding, FailedAttachLoadsAndLooksUpNothingAndDetachReleasesNothing
     EXPECT_FALSE(attach()) << c.label;
     EXPECT_EQ(g_loader.loads.size(), c.loads) << c.label;
     EXPECT_TRUE(g_loader.lookups.empty()) << c.label;
-    voxgate::detach_front(kFakeLoader);
-    EXPECT_EQ(g_loader.releases, 0) << c.label;
+    voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
+    EXPECT_EQ(g_loader.released.size(), 0u) << c.label;
   }
 }
 
@@ -207,9 +157,68 @@ TEST_F(EngineBinding, SecondLoadWithTheEnginesFolderOnlyAfterAMissingModuleOrFun
     for (const std::u16string& path : g_loader.loads)
       EXPECT_TRUE(path == u"C:\\apps\\speech\\voxgate2.dll") << c.label << ": another path";
     EXPECT_EQ(voxgate::engine_module(), c.attached ? kEngineHandle : nullptr) << c.label;
-    EXPECT_EQ(g_loader.lookups.size(), c.attached ? kAllNames.size() : 0u) << c.label;
-    voxgate::detach_front(kFakeLoader);
-    EXPECT_EQ(g_loader.releases, c.attached ? 1 : 0) << c.label;
+    EXPECT_EQ(g_loader.lookups.size(), c.attached ? kAllNames.size() + 2 : 0u) << c.label;
+    voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
+    EXPECT_EQ(g_loader.released.size(), c.attached ? 1u : 0u) << c.label;
+  }
+}
+
+// The install done twice leaves a copy of the front as the engine, which then loads itself; a
+// front of another build behind the front would apply speed and volume twice.
+TEST_F(EngineBinding, RefusesAnEngineModuleThatIsAFront) {
+  using Ordinals = std::vector<std::pair<uint16_t, std::string>>;
+  std::vector<std::string> with_setters = kAllNames;
+  with_setters.insert(with_setters.end(), {"setboost", "setvolume"});
+  const struct {
+    const char* label;
+    bool loads_itself;
+    std::vector<std::string> exported;
+    Ordinals ordinals;
+    bool attached;
+  } cases[] = {
+      {"the front's own module", true, kAllNames, {}, false},
+      {"a front: setboost on 12, setvolume on 13",
+       false,
+       with_setters,
+       {{12, "setboost"}, {13, "setvolume"}},
+       false},
+      {"setboost and setvolume on other ordinals",
+       false,
+       with_setters,
+       {{2, "setboost"}, {3, "setvolume"}},
+       true},
+      {"setboost on 12 alone", false, with_setters, {{12, "setboost"}}, true},
+      {"ordinals 12 and 13 hold other names",
+       false,
+       with_setters,
+       {{12, "spcSynInit"}, {13, "spcSynTerm"}},
+       true},
+      {"setboost and setvolume swapped",
+       false,
+       with_setters,
+       {{12, "setvolume"}, {13, "setboost"}},
+       true},
+  };
+  for (const auto& c : cases) {
+    g_loader = FakeLoader();
+    g_loader.loads_itself = c.loads_itself;
+    g_loader.exported = c.exported;
+    g_loader.ordinals = c.ordinals;
+    EXPECT_EQ(attach(), c.attached) << c.label;
+    if (c.attached) {
+      EXPECT_TRUE(g_loader.released.empty()) << c.label;
+      EXPECT_EQ(voxgate::engine_module(), kEngineHandle) << c.label;
+    } else {
+      // Loading handed back one reference more to the module; it is given back at once.
+      const voxgate::ModuleHandle loaded = c.loads_itself ? kSelfHandle : kEngineHandle;
+      EXPECT_TRUE(g_loader.released == std::vector<voxgate::ModuleHandle>{loaded}) << c.label;
+      EXPECT_EQ(voxgate::engine_module(), nullptr) << c.label;
+      for (voxgate::CodeAddress slot : voxgate_engine_slots)
+        EXPECT_EQ(slot, &g_missing) << c.label << ": a slot points into the refused module";
+    }
+    const std::size_t released = g_loader.released.size();
+    voxgate::detach_front(kFakeLoader, voxgate::DetachKind::kUnload);
+    EXPECT_EQ(g_loader.released.size(), released + (c.attached ? 1u : 0u)) << c.label;
   }
 }
 

@@ -45,4 +45,16 @@ TEST(StageAllocation, SteadyStateChunksAllocateNothing) {
   }
 }
 
+// abort_request() runs while the stack unwinds, which can start anywhere, inside malloc included.
+TEST(StageAllocation, AbortingARequestNeitherAllocatesNorFrees) {
+  BoundStage stage;
+  ASSERT_TRUE(voxgate::begin_request());
+  const voxgate::FloatEnv entered = voxgate::read_float_env();
+  const uint64_t allocations = vox_test::allocation_count();
+  const uint64_t frees = vox_test::free_count();
+  voxgate::abort_request(entered);
+  EXPECT_EQ(vox_test::allocation_count() - allocations, 0u);
+  EXPECT_EQ(vox_test::free_count() - frees, 0u);
+}
+
 }  // namespace

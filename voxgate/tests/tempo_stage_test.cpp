@@ -310,4 +310,38 @@ TEST(OneRequestAtATime, ARequestFromAnotherThreadIsRefusedWithoutWaiting) {
   expect_refused_requests_left_no_trace();
 }
 
+// A request that ends by unwinding: the platform layer calls abort_request() in place of the
+// request's return. Here the aborted request is the engine's first chunks at speed 1.5, which the
+// stream holds back in part; the next request, at 1.0, delivers exactly its own samples.
+TEST(AbortedRequest, LetsTheNextRequestInWithItsOwnAudioOnly) {
+  BoundStage stage;
+  const std::vector<int16_t> aborted(speech().begin(), speech().begin() + 5000);
+  const std::vector<int16_t> next(speech().begin() + 20000, speech().begin() + 30000);
+  const voxgate::FloatEnv entered = voxgate::read_float_env();
+
+  ASSERT_TRUE(voxgate::begin_request());
+  sonicSetSpeed(stage.stream(), 1.5f);
+  for (const Chunk& chunk : split(aborted, 1024)) {
+    std::vector<int16_t> samples = chunk.samples;
+    voxgate::chunk_callback(samples.data(), chunk.bytes);
+  }
+  voxgate::load_float_env({0x0C7F, 0x7F80});  // as a fault in the front's own work leaves it
+  voxgate::abort_request(entered);
+  const voxgate::FloatEnv after = voxgate::read_float_env();
+  EXPECT_EQ(after.x87_control, entered.x87_control);
+  EXPECT_EQ(after.mxcsr & 0xFFC0u, entered.mxcsr & 0xFFC0u);
+
+  g_deliveries.clear();
+  g_script = split(next, 1000);
+  EXPECT_EQ(speak_with(host_a), kEngineResult) << "the next request was not let in";
+  EXPECT_TRUE(delivered(0) == next) << "the next request delivered " << delivered(0).size()
+                                    << " samples, expected its own " << next.size();
+
+  // Marked once: the request after that one begins as usual.
+  g_deliveries.clear();
+  g_script = split(next, 1000);
+  EXPECT_EQ(speak_with(host_a), kEngineResult);
+  EXPECT_TRUE(delivered(0) == next) << delivered(0).size() << " samples";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "missing_entry.h"
 #include "processor_check.h"
 #include "registry_store.h"
+#include "unwind_frames.h"
 #include "voxgate.h"
 #include "windows_loader.h"
 
@@ -23,14 +24,14 @@ extern "C" {
 
 int32_t __stdcall spcSynSpeak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
                               voxgate_audio_callback app_callback) {
-  return voxgate::speak(a1, a2, a3, a4, a5, app_callback);
+  return voxgate::speak_with_unwind_frames(a1, a2, a3, a4, a5, app_callback);
 }
 
 void __stdcall setboost(uint32_t speed_bits) { voxgate::set_boost_bits(speed_bits); }
 
 void __stdcall setvolume(uint32_t volume_bits) { voxgate::set_volume_bits(volume_bits); }
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       // First: the stream and everything after it run SSE2 code.
@@ -42,7 +43,12 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
                  ? TRUE
                  : FALSE;
     case DLL_PROCESS_DETACH:  // also after a refused attach
-      if (g_core_runs) voxgate::detach_front(voxgate::windows_loader());
+      // A non-null `reserved` means the process is ending: other threads were stopped wherever
+      // they were, so nothing is released (the core decides); null means FreeLibrary.
+      if (g_core_runs)
+        voxgate::detach_front(voxgate::windows_loader(), reserved != nullptr
+                                                             ? voxgate::DetachKind::kProcessExit
+                                                             : voxgate::DetachKind::kUnload);
       return TRUE;
     default:  // thread attach and detach: nothing to do
       return TRUE;

@@ -31,9 +31,15 @@ CodeAddress lookup(ModuleHandle module, const char* name) {
   return reinterpret_cast<CodeAddress>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
+CodeAddress lookup_ordinal(ModuleHandle module, uint16_t ordinal) {
+  return reinterpret_cast<CodeAddress>(
+      GetProcAddress(static_cast<HMODULE>(module), MAKEINTRESOURCEA(ordinal)));
+}
+
 void release(ModuleHandle module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
-constexpr LoaderOps kWindowsLoader = {own_module_path, load, load_beside_engine, lookup, release};
+constexpr LoaderOps kWindowsLoader = {own_module_path, load,           load_beside_engine,
+                                      lookup,          lookup_ordinal, release};
 
 }  // namespace
 

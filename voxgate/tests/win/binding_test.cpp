@@ -1,7 +1,9 @@
 // Engine binding of the real voxgate.dll in the Windows loader: where the engine is looked for,
-// engines that refuse or lack names, release at unload, and long install paths.
+// engines that refuse or lack names, engines that are fronts themselves, release at unload and
+// at process exit, and long install paths.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "front_under_test.h"
@@ -131,6 +133,52 @@ TEST(Binding, EnginePathAtTheLengthLimit) {
       FreeLibrary(front);
     }
   }
+}
+
+// Child processes under a time limit: a load or an exit that never ends fails the test instead of
+// hanging the run.
+constexpr uint32_t kChildLimitMs = 60000;
+
+// load_front.exe: the load's error code as exit code, and a line on how it ended.
+vox_test::ProgramRun load_in_child(const std::string& dll_path) {
+  return vox_test::run_program(
+      "\"" + vox_test::exe_directory() + "load_front.exe\" \"" + dll_path + "\"", kChildLimitMs);
+}
+
+// The install done twice leaves a copy of the front as voxgate2.dll, which loads itself as its
+// engine; a front of an older build as the engine would bind and apply speed and volume twice.
+TEST(Binding, AnEngineModuleThatIsAFrontIsRefused) {
+  const struct {
+    const char* label;
+    std::string path;
+  } cases[] = {
+      {"the front, with a copy of itself as voxgate2.dll", deploy_dir("twice") + "voxgate.dll"},
+      {"the copy alone, which finds itself as its engine", deploy_dir("twice") + "voxgate2.dll"},
+      {"the front, with a front of an older build as voxgate2.dll",
+       deploy_dir("older_front") + "voxgate.dll"},
+  };
+  for (const auto& c : cases) {
+    const vox_test::ProgramRun run = load_in_child(c.path);
+    ASSERT_TRUE(run.started) << c.label << ": load_front.exe did not start";
+    ASSERT_FALSE(run.timed_out) << c.label << ": the load did not end within "
+                                << kChildLimitMs / 1000 << " s";
+    EXPECT_EQ(run.exit_code, 1114u) << c.label << ": " << run.output;
+    EXPECT_NE(run.output.find("left loaded: nothing"), std::string::npos)
+        << c.label << ": " << run.output;
+    std::printf("%s: %s", c.label, run.output.c_str());
+  }
+}
+
+// ExitProcess while one thread holds the C runtime heap's lock and another is inside a request:
+// the front's process-exit notification releases nothing, so nothing can wait on that lock.
+TEST(Binding, AnEndingProcessIsLetGoWhileAThreadHoldsTheHeapLockAndAnotherSpeaks) {
+  const vox_test::ProgramRun run =
+      vox_test::run_program("\"" + vox_test::exe_directory() + "exit_during_request.exe\" \"" +
+                                deploy_dir("full") + "voxgate.dll\"",
+                            kChildLimitMs);
+  ASSERT_TRUE(run.started) << "exit_during_request.exe did not start";
+  EXPECT_FALSE(run.timed_out) << "the process did not end within " << kChildLimitMs / 1000 << " s";
+  EXPECT_EQ(run.exit_code, 7u) << run.output;
 }
 
 }  // namespace
