@@ -44,8 +44,17 @@ const Verb kVerbs[] = {
     {L"set", run_set},     {L"reset", reset},
 };
 
-int run(const Arguments& words) {
+// Commands and setting names in any letter case, as Windows commands take them.
+std::wstring lower_case(std::wstring word) {
+  for (wchar_t& c : word)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return word;
+}
+
+int run(Arguments words) {
   if (words.empty()) return usage_error(L"Say which command to run");
+  words[0] = lower_case(words[0]);
+  if (words[0] == L"set" && words.size() > 1) words[1] = lower_case(words[1]);
   const std::wstring& first = words.front();
   if (first == L"--help" || first == L"-h" || first == L"/?" || first == L"help") {
     print_usage();
