@@ -1,0 +1,103 @@
+// voxgate-setup: installs, removes and checks the speech front and sets its speed and volume,
+// one command each. The commands are in the table below; each lives in a file of its own.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "check_verb.h"
+#include "command_line.h"
+#include "exit_codes.h"
+#include "install_verb.h"
+#include "settings_verbs.h"
+#include "text_output.h"
+#include "uninstall_verb.h"
+#include "usage.h"
+
+namespace voxgate_setup {
+namespace {
+
+using Arguments = std::vector<std::wstring>;
+
+int with_path(const wchar_t* verb, const Arguments& arguments, bool optional,
+              int (*run)(const std::wstring&)) {
+  const PathArgument path = one_path(verb, arguments, optional);
+  return path.ok ? run(path.path) : usage_error(path.error);
+}
+
+int install(const Arguments& arguments) {
+  return with_path(L"install", arguments, false, run_install);
+}
+int uninstall(const Arguments& arguments) {
+  return with_path(L"uninstall", arguments, false, run_uninstall);
+}
+int check(const Arguments& arguments) { return with_path(L"check", arguments, true, run_check); }
+int reset(const Arguments& arguments) {
+  return arguments.empty() ? run_reset() : usage_error(L"reset takes no arguments");
+}
+
+struct Verb {
+  const wchar_t* name;
+  int (*run)(const Arguments& arguments);
+};
+
+const Verb kVerbs[] = {
+    {L"install", install}, {L"uninstall", uninstall}, {L"check", check},
+    {L"set", run_set},     {L"reset", reset},
+};
+
+// Commands and setting names in any letter case, as Windows commands take them.
+std::wstring lower_case(std::wstring word) {
+  for (wchar_t& c : word)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return word;
+}
+
+// Started by a double-click: the console window is the program's own and closes when it ends.
+bool own_console_window() {
+  DWORD processes[2];
+  DWORD mode = 0;
+  return GetConsoleProcessList(processes, 2) == 1 &&
+         GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+}
+
+// No command: the usage, and in a window of its own a pause, so that it can be read at all.
+int no_command() {
+  usage_error(L"Say which command to run");
+  print_usage();
+  if (own_console_window()) {
+    write_line(Stream::kOut,
+               L"voxgate-setup runs in a command prompt. Press Enter to close this "
+               L"window.");
+    wchar_t buffer[16];
+    DWORD read = 0;
+    ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), buffer, 16, &read, nullptr);
+  }
+  return kExitUsage;
+}
+
+int run(Arguments words) {
+  if (words.empty()) return no_command();
+  words[0] = lower_case(words[0]);
+  if (words[0] == L"set" && words.size() > 1) words[1] = lower_case(words[1]);
+  const std::wstring& first = words.front();
+  if (first == L"--help" || first == L"-h" || first == L"/?" || first == L"help") {
+    print_usage();
+    return kExitDone;
+  }
+  if (first == L"--version") {
+    write_line(Stream::kOut, L"voxgate-setup " + from_ansi(VOXTOOLS_VERSION));
+    return kExitDone;
+  }
+  for (const Verb& verb : kVerbs)
+    if (first == verb.name) return verb.run(Arguments(words.begin() + 1, words.end()));
+  return usage_error(L"There is no command " + first);
+}
+
+}  // namespace
+}  // namespace voxgate_setup
+
+// wmain: the arguments arrive as UTF-16, so paths outside the ANSI code page arrive whole.
+int wmain(int argc, wchar_t** argv) {
+  return voxgate_setup::run(std::vector<std::wstring>(argv + 1, argv + argc));
+}
