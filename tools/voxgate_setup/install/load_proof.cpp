@@ -35,7 +35,7 @@ std::wstring why_not_loaded(DWORD code) {
   if (code == ERROR_DLL_INIT_FAILED)
     return L"the front could not start the engine voxgate2.dll beside it (error 1114); run "
            L"voxgate-setup check on a copy of the front beside the engine to learn more";
-  return voxgate_check::loader_error_text(code);
+  return loader_error_text(code);
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>
 }  // namespace
 
 DllKind dll_kind(const Bytes& bytes) {
-  const voxgate_check::PeImage image = voxgate_check::read_pe_image(bytes.data(), bytes.size());
-  if (image.kind != voxgate_check::ImageKind::kDll32) return DllKind::kNotDll32;
-  if (voxgate_check::exports_at(image, "setboost", kSetboostOrdinal) &&
-      voxgate_check::exports_at(image, "setvolume", kSetvolumeOrdinal))
+  const PeImage image = read_pe_image(bytes.data(), bytes.size());
+  if (image.kind != ImageKind::kDll32) return DllKind::kNotDll32;
+  if (exports_at(image, "setboost", kSetboostOrdinal) &&
+      exports_at(image, "setvolume", kSetvolumeOrdinal))
     return DllKind::kFront;
-  return voxgate_check::exports_name(image, "spcSynSpeak") ? DllKind::kEngine : DllKind::kOtherDll;
+  return exports_name(image, "spcSynSpeak") ? DllKind::kEngine : DllKind::kOtherDll;
 }
 
 FileFacts examine(FolderOps& folder, const std::wstring& name) {

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace voxgate_setup {
+#include "exit_codes.h"
 
-constexpr int kExitDone = 0;     // done, or already so
-constexpr int kExitRefused = 1;  // refused or failed: nothing changed, or all put back
+namespace voxgate_setup {
 
 struct SetupOutcome {
   int exit_code = kExitDone;

@@ -63,8 +63,8 @@ FileError Win32FolderOps::read(const std::wstring& name, Bytes* bytes) {
   const DWORD attributes = GetFileAttributesW(path(name).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return ERROR_FILE_NOT_FOUND;  // a folder of that name is no file
-  const Handle file(CreateFileW(path(name).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file(CreateFileW(path(name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size = {};
   if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return last_error();
   if (size.QuadPart > 0x7FFFFFFF) return ERROR_FILE_TOO_LARGE;  // no 32-bit DLL is that large

@@ -1,0 +1,74 @@
+#include "install_probe.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "engine_path.h"
+#include "front_locator.h"
+
+namespace voxgate_setup {
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(voxgate::PathChar), "UTF-16 paths");
+
+unsigned long load_and_free(const std::wstring& path, DWORD flags) {
+  // No error dialog boxes: the check reports, it does not ask.
+  const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, flags);
+  const DWORD error = module == nullptr ? GetLastError() : 0;
+  SetErrorMode(previous_mode);
+  if (module != nullptr) FreeLibrary(module);
+  // A failure that sets no error still is one; the loader leaves none only after a DllMain that
+  // returned FALSE.
+  return module == nullptr && error == 0 ? ERROR_DLL_INIT_FAILED : error;
+}
+
+}  // namespace
+
+std::wstring file_version(const std::wstring& path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return L"";
+  std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, &block[0])) return L"";
+  struct Translation {
+    WORD language;
+    WORD code_page;
+  };
+  Translation* translation = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < sizeof(Translation))
+    return L"";
+  wchar_t query[64];
+  std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
+                translation->code_page);
+  wchar_t* value = nullptr;
+  if (!VerQueryValueW(block.data(), query, reinterpret_cast<void**>(&value), &length) ||
+      length == 0)
+    return L"";
+  return value;
+}
+
+unsigned long try_load(const std::wstring& path) { return load_and_free(path, 0); }
+
+unsigned long try_load_engine(const std::wstring& path) {
+  return load_and_free(path, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+EngineProbe probe_engine(const std::wstring& front_path) {
+  EngineProbe probe;
+  probe.folder_length = folder_of(front_path).size();
+  voxgate::PathChar engine_path[voxgate::kEnginePathSize];
+  // The front's rule on the path the loader reports for it: the same UTF-16 units.
+  if (!voxgate::build_engine_path(reinterpret_cast<const voxgate::PathChar*>(front_path.c_str()),
+                                  static_cast<uint32_t>(front_path.size()), engine_path))
+    return probe;
+  probe.path = reinterpret_cast<const wchar_t*>(engine_path);
+  probe.file = read_pe_file(probe.path);
+  return probe;
+}
+
+}  // namespace voxgate_setup

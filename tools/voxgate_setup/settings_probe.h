@@ -1,0 +1,24 @@
+// The speed and volume settings as the front reads them now: the factor comes from the front's
+// own settings code on the registry store (so it cannot drift from what the front plays), the
+// description of what is stored from one more look at the same value.
+#pragma once
+
+#include <string>
+
+namespace voxgate_setup {
+
+struct SettingReport {
+  float factor = 1.0f;  // what the front uses
+  std::wstring stored;  // "REG_DWORD 150", "REG_SZ \"80\"", "not set", ...
+  std::wstring note;    // why the stored value counts as 100, or ""
+};
+
+struct SettingsReport {
+  bool key_present = false;
+  SettingReport speed;
+  SettingReport volume;
+};
+
+SettingsReport probe_settings();
+
+}  // namespace voxgate_setup

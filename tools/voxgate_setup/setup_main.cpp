@@ -1,0 +1,76 @@
+// voxgate-setup: installs, removes and checks the speech front and sets its speed and volume,
+// one command each. The commands are in the table below; each lives in a file of its own.
+#include <string>
+#include <vector>
+
+#include "check_verb.h"
+#include "command_line.h"
+#include "exit_codes.h"
+#include "install_verb.h"
+#include "load_proof.h"
+#include "settings_verbs.h"
+#include "text_output.h"
+#include "uninstall_verb.h"
+#include "usage.h"
+
+namespace voxgate_setup {
+namespace {
+
+using Arguments = std::vector<std::wstring>;
+
+int with_path(const wchar_t* verb, const Arguments& arguments, bool optional,
+              int (*run)(const std::wstring&)) {
+  const PathArgument path = one_path(verb, arguments, optional);
+  return path.ok ? run(path.path) : usage_error(path.error);
+}
+
+int install(const Arguments& arguments) {
+  return with_path(L"install", arguments, false, run_install);
+}
+int uninstall(const Arguments& arguments) {
+  return with_path(L"uninstall", arguments, false, run_uninstall);
+}
+int check(const Arguments& arguments) { return with_path(L"check", arguments, true, run_check); }
+int reset(const Arguments& arguments) {
+  return arguments.empty() ? run_reset() : usage_error(L"reset takes no arguments");
+}
+
+// The install's proof, in a process of its own: not for users, so not in the usage.
+int load_proof(const Arguments& arguments) {
+  return arguments.size() == 1 ? run_load_proof(arguments.front())
+                               : usage_error(L"load-proof takes the path of one DLL");
+}
+
+struct Verb {
+  const wchar_t* name;
+  int (*run)(const Arguments& arguments);
+};
+
+const Verb kVerbs[] = {
+    {L"install", install}, {L"uninstall", uninstall}, {L"check", check},
+    {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
+};
+
+int run(const Arguments& words) {
+  if (words.empty()) return usage_error(L"Say which command to run");
+  const std::wstring& first = words.front();
+  if (first == L"--help" || first == L"-h" || first == L"/?" || first == L"help") {
+    print_usage();
+    return kExitDone;
+  }
+  if (first == L"--version") {
+    write_line(Stream::kOut, L"voxgate-setup " + from_ansi(VOXTOOLS_VERSION));
+    return kExitDone;
+  }
+  for (const Verb& verb : kVerbs)
+    if (first == verb.name) return verb.run(Arguments(words.begin() + 1, words.end()));
+  return usage_error(L"There is no command " + first);
+}
+
+}  // namespace
+}  // namespace voxgate_setup
+
+// wmain: the arguments arrive as UTF-16, so paths outside the ANSI code page arrive whole.
+int wmain(int argc, wchar_t** argv) {
+  return voxgate_setup::run(std::vector<std::wstring>(argv + 1, argv + argc));
+}

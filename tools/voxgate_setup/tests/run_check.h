@@ -1,0 +1,37 @@
+// Runs voxgate-setup.exe (beside the test program) with a UTF-16 command line, as a user's shell
+// passes a path outside the ANSI code page, and collects what it prints through a pipe: UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "run_program.h"
+
+namespace check_test {
+
+// What the check printed arrives as UTF-8 (it writes UTF-8 to a pipe), line ends as LF alone.
+using CheckRun = vox_test::ProgramRun;
+
+// `arguments` follow the program name on the command line as they are (quote paths yourself).
+CheckRun run_setup(const std::wstring& arguments);
+
+// run_setup("check " + arguments).
+CheckRun run_check(const std::wstring& arguments);
+
+// Quoted for a command line.
+std::wstring quoted(const std::wstring& path);
+
+// The folder of the test program, with a trailing backslash.
+std::wstring test_folder();
+
+// Written out here rather than taken from the check: an independent encoder, so a check that
+// printed in another encoding could not pass by encoding the expectations the same way.
+std::string utf8(const std::wstring& text);
+
+// Each of `lines` must be a whole line of the output; failures print the whole report.
+void expect_lines(const CheckRun& run, const std::initializer_list<std::wstring>& lines);
+
+// `text` must occur in the result line.
+void expect_result(const CheckRun& run, const std::wstring& text);
+
+}  // namespace check_test
