@@ -7,7 +7,7 @@ namespace voxgate_setup {
 namespace {
 
 // Room kept free beyond the files themselves, for the folder's own records.
-constexpr uint64_t kSpaceMargin = 64 * 1024;
+constexpr uint64_t kSpaceMargin = uint64_t{64} * 1024;
 
 constexpr wchar_t kRefused[] = L"Not installed, nothing changed: ";
 constexpr wchar_t kGetEngineBack[] =

@@ -33,8 +33,7 @@ std::wstring why_not_loaded(DWORD code) {
     return L"it crashed while loading, in its own start-up code or in the engine's (exception " +
            hexadecimal(code) + L")";
   if (code == ERROR_DLL_INIT_FAILED)
-    return L"the front could not start the engine voxgate2.dll beside it (error 1114); run "
-           L"voxgate-setup check on a copy of the front beside the engine to learn more";
+    return L"the front could not start the engine voxgate2.dll beside it (error 1114)";
   return loader_error_text(code);
 }
 
