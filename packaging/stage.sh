@@ -24,6 +24,7 @@ cp "$kit/lib/voxgate.def" "$kit/lib/libvoxgate.dll.a" "$kit/lib/voxgate.lib" \
   "$kit/lib/voxpaths.def" "$kit/lib/libvoxpaths.dll.a" "$kit/lib/voxpaths.lib" "$stage/lib/"
 
 crlf "$root/packaging/INSTALL.txt" "$stage/INSTALL.txt"
+crlf "$root/packaging/CHANGES.txt" "$stage/CHANGES.txt"
 crlf "$root/packaging/set-speed-volume.reg" "$stage/set-speed-volume.reg"
 crlf "$root/packaging/remove-speed-volume.reg" "$stage/remove-speed-volume.reg"
 crlf "$root/LICENSE" "$stage/LICENSE.txt"

@@ -67,7 +67,7 @@ std::wstring loader_error_text(unsigned long error) {
       words = L"it is built for another processor";
       break;
     case ERROR_DLL_INIT_FAILED:
-      words = L"its start-up code (DllMain) returned FALSE";
+      words = L"it refused to start";
       break;
     default:
       words = system_message(error);

@@ -8,7 +8,7 @@
 
 namespace voxgate_setup {
 
-// "its start-up code (DllMain) returned FALSE (error 1114)", ...
+// "it refused to start (error 1114)", "a library it needs was not found (error 126)", ...
 std::wstring loader_error_text(unsigned long error);
 
 // Any other error of the system in words, with its number: "access was denied (error 5)".

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 
+#include "voxgate.h"
+
 namespace voxgate_setup {
 namespace {
+
+const wchar_t kEngineFile[] = L"" VOXGATE_ENGINE_FILE;
+const wchar_t kFrontFile[] = L"voxgate.dll";
 
 std::wstring full_path(const std::wstring& path) {
   const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -35,13 +40,29 @@ FrontLocation search_folder(const std::wstring& folder) {
   location.from_folder = true;
   location.path = folder;
   location.result = FrontSearch::kNoFrontInFolder;
+  std::vector<std::pair<std::wstring, PeFile>> fronts;
   for (const std::wstring& name : dll_names_in(folder)) {
     PeFile file = read_pe_file(folder + name);
     if (file.readable && file.image.kind != ImageKind::kDll32) {
       location.unreadable_dlls.push_back({name, file.image.kind, file.image.machine});
       continue;
     }
-    if (!file.readable || !is_front(file.image)) continue;
+    if (!file.readable) continue;
+    const bool front = is_front(file.image);
+    if (same_file_name(name, kEngineFile)) {
+      location.engine_file_is_front = front;
+      location.engine_file_is_engine = !front && exports_name(file.image, "spcSynSpeak");
+    } else if (front) {
+      fronts.emplace_back(name, std::move(file));
+    } else if (exports_name(file.image, "spcSynSpeak")) {
+      location.engine_libraries.push_back(name);
+    }
+  }
+  // A front under a name of its own is what the application loads; voxgate.dll beside it is a
+  // leftover copy.
+  std::stable_partition(fronts.begin(), fronts.end(),
+                        [](const auto& front) { return !same_file_name(front.first, kFrontFile); });
+  for (auto& [name, file] : fronts) {
     if (location.result == FrontSearch::kFound) {
       location.other_fronts.push_back(name);
       continue;
@@ -54,6 +75,10 @@ FrontLocation search_folder(const std::wstring& folder) {
 }
 
 }  // namespace
+
+bool same_file_name(const std::wstring& name, const wchar_t* expected) {
+  return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
+}
 
 bool is_front(const PeImage& image) {
   return image.kind == ImageKind::kDll32 && exports_at(image, "setboost", kSetboostOrdinal) &&

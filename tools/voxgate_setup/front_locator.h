@@ -1,7 +1,8 @@
-// Finds the front that the check is about. A file is taken as it is named (an install may give
-// the front any name, typically the engine's original one). In a folder the front is the DLL
-// that exports setboost at ordinal 12 and setvolume at 13: export tables are read from the files,
-// no code runs.
+// Finds the front that the check is about. A file is taken as it is named (an install gives the
+// front the engine library's name). In a folder the front is a DLL that exports setboost at
+// ordinal 12 and setvolume at 13, never voxgate2.dll (the engine's place, reported apart when it
+// holds a front) and, when another front is there, not one named voxgate.dll (a leftover copy):
+// export tables are read from the files, no code runs.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,17 @@ struct FrontLocation {
   PeFile file;                               // the front's file, or the file given
   std::vector<std::wstring> other_fronts;    // further fronts in the same folder, by name
   std::vector<RejectedDll> unreadable_dlls;  // DLLs of the folder that are no 32-bit DLLs
+  // From a folder: the 32-bit DLLs that export spcSynSpeak and are neither a front nor
+  // voxgate2.dll (the engine libraries an install could put the front in place of), by name.
+  std::vector<std::wstring> engine_libraries;
+  bool engine_file_is_front = false;   // from a folder: its voxgate2.dll is a front
+  bool engine_file_is_engine = false;  // from a folder: its voxgate2.dll exports spcSynSpeak
 };
 
 bool is_front(const PeImage& image);
+
+// The file name `name` is `expected`, in any letter case (as Windows matches file names).
+bool same_file_name(const std::wstring& name, const wchar_t* expected);
 
 // `target`: a file or a folder, relative paths taken from the working directory.
 FrontLocation locate_front(const std::wstring& target);

@@ -4,19 +4,20 @@
 
 #include "engine_path.h"
 #include "error_text.h"
+#include "front_locator.h"
 #include "text_output.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {
 namespace {
 
-const wchar_t kEngineFile[] = L"" VOXGATE_ENGINE_FILE;
+const std::wstring kEngineFile = L"" VOXGATE_ENGINE_FILE;
 
 std::wstring library_problem(const LibraryFinding& finding) {
   const std::wstring name = from_ansi(finding.name);
   if (finding.place == LibraryPlace::kMissing)
-    return L"a library of the engine is missing: " + name + L", imported by " + finding.needed_by +
-           L", is neither beside the engine nor in the Windows system folders or on PATH";
+    return L"a library of the engine is missing: " + name + L", which " + finding.needed_by +
+           L" needs, is neither beside the engine nor in the Windows system folders or on PATH";
   if (finding.kind != ImageKind::kDll32)
     return L"a library of the engine, " + finding.path + L", is " +
            image_kind_text(finding.kind, finding.machine);
@@ -24,10 +25,27 @@ std::wstring library_problem(const LibraryFinding& finding) {
   for (const std::string& function : finding.missing_functions)
     functions += (functions.empty() ? L"" : L", ") + from_ansi(function);
   return L"a library of the engine, " + finding.path + L", lacks what " + finding.needed_by +
-         L" imports from it: " + functions;
+         L" needs from it: " + functions;
+}
+
+std::wstring reinstall_engine(const LoadFacts& facts) {
+  return L"If it is lost, reinstall the application's speech engine and then run voxgate-setup "
+         L"install " +
+         quoted_path(folder_of(facts.front_path)) + L".";
+}
+
+std::wstring try_without_front(const LoadFacts& facts) {
+  return L"Put the original back with voxgate-setup uninstall " + quoted_path(facts.front_path) +
+         L" and check that the application speaks without the front; if it does not, reinstall "
+         L"its speech engine.";
 }
 
 }  // namespace
+
+std::wstring quoted_path(std::wstring path) {
+  if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return L"\"" + path + L"\"";
+}
 
 bool engine_alone_worth_trying(const LoadFacts& facts) {
   if (facts.front_error != ERROR_DLL_INIT_FAILED || !facts.processor_has_sse2 ||
@@ -39,52 +57,74 @@ bool engine_alone_worth_trying(const LoadFacts& facts) {
   return true;
 }
 
-std::wstring why_front_fails(const LoadFacts& facts) {
-  // Any error but a refusal from DllMain comes before the front's own code runs.
+LoadFailure why_front_fails(const LoadFacts& facts) {
+  // Any error but a refusal of the front's start-up comes before the front's own code runs.
   if (facts.front_error != ERROR_DLL_INIT_FAILED)
-    return L"the loader refused the front itself: " + loader_error_text(facts.front_error);
+    return {L"Windows would not load the front: " + loader_error_text(facts.front_error),
+            L"Copy the front again from the package: run voxgate-setup install " +
+                quoted_path(facts.front_path) + L" with the package's voxgate-setup."};
   if (!facts.processor_has_sse2)
-    return L"this processor lacks SSE2, which the front requires: it refuses to load here";
+    return {
+        L"this computer's processor lacks SSE2, which the front needs, so the front refuses "
+        L"to start",
+        L"The front cannot work on this computer. Put the original back with voxgate-setup "
+        L"uninstall " +
+            quoted_path(facts.front_path) + L"."};
   const EngineProbe& engine = facts.engine;
   if (engine.path.empty())
-    return L"the front's folder path is " + std::to_wstring(engine.folder_length) +
-           L" characters long (with its backslash); the front refuses to load from a folder path "
-           L"longer than " +
-           std::to_wstring(voxgate::kMaxEngineDirLength) +
-           L" characters, where its engine's full name would not fit";
+    return {L"the front's folder path is " + std::to_wstring(engine.folder_length) +
+                L" characters long, its closing backslash included; the front starts only from "
+                L"a folder path of at most " +
+                std::to_wstring(voxgate::kMaxEngineDirLength) +
+                L" characters, where its engine's full name fits",
+            L"Install the application in a folder with a shorter path."};
   if (!engine.file.exists)
-    return std::wstring(L"its engine ") + kEngineFile + L" is missing: the front loads it from " +
-           engine.path + L" only";
+    return {L"the engine, " + kEngineFile + L", is missing: the front loads it from " +
+                engine.path + L" only",
+            L"Put the original engine library beside the front under the name " + kEngineFile +
+                L". " + reinstall_engine(facts)};
   if (!engine.file.readable)
-    return std::wstring(L"its engine ") + kEngineFile + L" cannot be read: " +
-           loader_error_text(engine.file.error);
+    return {L"the engine, " + kEngineFile + L", cannot be read: " +
+                loader_error_text(engine.file.error),
+            L"Make sure the file can be read: error 5 means the command prompt needs to be run as "
+            L"administrator, error 32 that a program holds the file."};
   if (engine.file.image.kind != ImageKind::kDll32)
-    return std::wstring(L"its engine ") + kEngineFile + L" is " +
-           image_kind_text(engine.file.image.kind, engine.file.image.machine);
+    return {L"the engine, " + kEngineFile + L", is " +
+                image_kind_text(engine.file.image.kind, engine.file.image.machine),
+            L"Put the original engine library beside the front under the name " + kEngineFile +
+                L". " + reinstall_engine(facts)};
   std::wstring libraries;
   for (const LibraryFinding& finding : facts.libraries)
     if (is_problem(finding))
       libraries += (libraries.empty() ? L"" : L"; ") + library_problem(finding);
-  if (!libraries.empty()) return libraries;
+  if (!libraries.empty())
+    return {L"the front would not start: " + libraries,
+            L"Put the library the engine needs beside " + kEngineFile +
+                L", or reinstall the application's speech engine."};
   if (facts.engine_alone_error == ERROR_DLL_INIT_FAILED)
-    return std::wstring(L"its engine ") + kEngineFile +
-           L" refused to load: the engine's start-up code (DllMain) returned FALSE";
+    return {L"the front would not start, because the engine, " + kEngineFile +
+                L", refused to start (error " + std::to_wstring(ERROR_DLL_INIT_FAILED) + L")",
+            try_without_front(facts)};
   if (facts.engine_alone_error != 0 && facts.engine_alone_error != kNotTried)
-    return std::wstring(L"its engine ") + kEngineFile + L" would not load: " +
-           loader_error_text(facts.engine_alone_error);
+    return {L"the front would not start, because the engine, " + kEngineFile +
+                L", would not load: " + loader_error_text(facts.engine_alone_error),
+            try_without_front(facts)};
   std::wstring beside;
   for (const LibraryFinding& finding : facts.libraries)
     if (finding.place == LibraryPlace::kBesideEngine)
       beside += (beside.empty() ? L"" : L", ") + from_ansi(finding.name);
-  std::wstring why =
-      L"the front's own start-up code refused to load (DllMain returned FALSE), although its "
-      L"engine loads by itself";
+  LoadFailure failure{L"the front refused to start (error " +
+                          std::to_wstring(ERROR_DLL_INIT_FAILED) +
+                          L"), although its engine loads by itself",
+                      L"Install the front of this package: voxgate-setup install " +
+                          quoted_path(facts.front_path) + L"."};
   // A front that loads its engine with the plain search order finds no library beside it.
-  if (!beside.empty())
-    why += L" when its folder is searched for its libraries (" + beside +
-           L"); a front of an older release does not search there: install the current front, or "
-           L"put those libraries beside the program";
-  return why;
+  if (!beside.empty()) {
+    failure.cause += L" when its folder is searched for its libraries (" + beside +
+                     L"); a front of an older release does not search there";
+    failure.what_to_do += L" Or put those libraries beside the application's program.";
+  }
+  return failure;
 }
 
 }  // namespace voxgate_setup

@@ -1,7 +1,7 @@
-// Why the front would not load, in words, from what the check found out. The causes are tried in
-// the order in which they would stop the front: the loader refusing the front itself, the
-// processor, the front's folder, the engine's file, the engine's libraries, the engine's own
-// start-up.
+// Why the front would not load, in words, and what to do about it, from what the check found
+// out. The causes are tried in the order in which they would stop the front: the loader refusing
+// the front itself, the processor, the front's folder, the engine's file, the engine's libraries,
+// the engine's own start-up.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ namespace voxgate_setup {
 constexpr unsigned long kNotTried = ~0ul;
 
 struct LoadFacts {
+  std::wstring front_path;
   unsigned long front_error = 0;  // the loader's error for the front
   bool processor_has_sse2 = true;
   EngineProbe engine;
@@ -22,10 +23,19 @@ struct LoadFacts {
   unsigned long engine_alone_error = kNotTried;  // try_load_engine, when it was tried
 };
 
-std::wstring why_front_fails(const LoadFacts& facts);
+struct LoadFailure {
+  std::wstring cause;       // after "Not ready: ", a sentence without its full stop
+  std::wstring what_to_do;  // whole sentences
+};
+
+LoadFailure why_front_fails(const LoadFacts& facts);
 
 // Whether loading the engine by itself can tell more: only when nothing found so far explains
 // the failure (loading runs the engine's start-up code).
 bool engine_alone_worth_trying(const LoadFacts& facts);
+
+// A path as a command takes it: in double quotes, without a closing backslash (which would
+// escape the closing quote).
+std::wstring quoted_path(std::wstring path);
 
 }  // namespace voxgate_setup

@@ -21,7 +21,6 @@ SettingReport describe_value(HKEY key, const char* name) {
   DWORD size = 0;
   if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
     report.stored = L"not set";
-    report.note = L"counts as 100";
     return report;
   }
   std::vector<uint8_t> data(size > kMaxShownSize ? 0 : size);
@@ -30,8 +29,9 @@ SettingReport describe_value(HKEY key, const char* name) {
       RegQueryValueExA(key, name, nullptr, &type, data.data(), &read) == ERROR_SUCCESS)
     data.resize(read);
   const StoredValueText text = describe_stored_value(type, data, size);
+  report.stored_value = true;
   report.stored = text.stored;
-  report.note = text.note;
+  report.unusable_because = text.unusable_because;
   return report;
 }
 
@@ -51,8 +51,7 @@ SettingsReport probe_settings() {
     report.volume = describe_value(key, VOXGATE_VOLUME_VALUE);
     RegCloseKey(key);
   } else {
-    report.speed.stored = report.volume.stored = L"key missing";
-    report.speed.note = report.volume.note = L"counts as 100";
+    report.speed.stored = report.volume.stored = L"not set";
   }
   report.speed.factor = voxgate::getboost();
   report.volume.factor = voxgate::getvolume();

@@ -8,9 +8,10 @@
 namespace voxgate_setup {
 
 struct SettingReport {
-  float factor = 1.0f;  // what the front uses
-  std::wstring stored;  // "REG_DWORD 150", "REG_SZ \"80\"", "not set", ...
-  std::wstring note;    // why the stored value counts as 100, or ""
+  float factor = 1.0f;            // what the front reads
+  bool stored_value = false;      // a value is there (usable or not)
+  std::wstring stored;            // "REG_DWORD 150", "REG_SZ \"80\"", "not set", "key missing"
+  std::wstring unusable_because;  // a value that is there but counts as 100: why; else ""
 };
 
 struct SettingsReport {

@@ -9,7 +9,6 @@ namespace voxgate_setup {
 namespace {
 
 constexpr uint32_t kRegDword = 4;
-constexpr wchar_t kCountsAs100[] = L"counts as 100";
 
 std::wstring type_name(uint32_t type) {
   static const wchar_t* const kNames[] = {L"REG_NONE",
@@ -75,8 +74,8 @@ StoredValueText describe_stored_value(uint32_t type, const std::vector<uint8_t>&
   out.stored = type_name(type);
   if (size > voxgate::kMaxSettingValueSize || data.size() != size) {
     out.stored += L", " + std::to_wstring(size) + L" bytes";
-    out.note = L"longer than " + std::to_wstring(voxgate::kMaxSettingValueSize) +
-               L" bytes, not read: " + kCountsAs100;
+    out.unusable_because =
+        L"it is longer than " + std::to_wstring(voxgate::kMaxSettingValueSize) + L" bytes";
     return out;
   }
   uint32_t percent = 0;
@@ -86,23 +85,22 @@ StoredValueText describe_stored_value(uint32_t type, const std::vector<uint8_t>&
     size_t strings = 0;
     out.stored += L" " + quoted_strings(type, data, &strings);
     if (!counts)
-      out.note = strings > 1
-                     ? std::wstring(L"more than one string: ") + kCountsAs100
-                     : std::wstring(L"not a whole number of percent in digits: ") + kCountsAs100;
+      out.unusable_because = strings > 1 ? L"it holds more than one string"
+                                         : L"it is not a whole number of percent in digits";
   } else if (type == kRegDword && size == 4) {
     out.stored += L" " + std::to_wstring(percent);
   } else if (size == 0) {
     out.stored += L", no data";
-    out.note = kCountsAs100;
+    out.unusable_because = L"it holds no data";
   } else {
     out.stored += L" " + std::to_wstring(size) + (size == 1 ? L" byte (" : L" bytes (") +
                   hex_bytes(data) + L")";
     if (counts)
-      out.stored += L" = " + std::to_wstring(percent);
+      out.stored += L", read as " + std::to_wstring(percent);
     else
-      out.note = std::wstring(L"more than 4 bytes: ") + kCountsAs100;
+      out.unusable_because = L"it has more than 4 bytes";
   }
-  if (counts && percent == 0) out.note = L"0 counts as 100";
+  if (counts && percent == 0) out.unusable_because = L"0 means unchanged";
   return out;
 }
 

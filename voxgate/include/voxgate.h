@@ -5,10 +5,10 @@
 // spcSynSpeak is forwarded unchanged to the engine module "voxgate2.dll" beside the front. A host
 // keeps linking those forwarded names through the engine's own import library.
 //
-// A host that links the front's own three exports (spcSynSpeak, setboost, setvolume) at load time
-// defines VOXGATE_DECLARE_EXPORTS before including this header and links voxgate.lib (MSVC) or
-// libvoxgate.dll.a (MinGW). The declarations are opt-in because an engine defines spcSynSpeak
-// itself, with parameters of its own meaning.
+// The front's setters, setboost and setvolume, are declared here; a host that links them at load
+// time links voxgate.lib (MSVC) or libvoxgate.dll.a (MinGW). spcSynSpeak is declared only when
+// VOXGATE_DECLARE_EXPORTS is defined before including this header: a host also includes its
+// engine's own header, which declares spcSynSpeak with types of its own.
 #pragma once
 
 #include <stdint.h>
@@ -60,7 +60,11 @@ typedef void(VOXGATE_STDCALL* voxgate_set_factor_fn)(float factor);
 // most 22050 bytes. Returns the engine's result, or one of the VOXGATE_SPEAK_ values above.
 int32_t VOXGATE_STDCALL spcSynSpeak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
                                     voxgate_audio_callback callback);
+#endif
 
+// The front's own source defines the setters on the float argument's bits, and leaves these
+// declarations out (VOXGATE_BUILDING_FRONT).
+#if !defined(VOXGATE_BUILDING_FRONT)
 // Ordinals 12 and 13: the speed and volume factors (1.0 = unchanged). The first call of either
 // makes both come from memory until the front is unloaded; the registry is no longer read.
 // Speed is kept within [0.1, 10] (NaN, infinities and values <= 0 mean 1.0); scaled samples are

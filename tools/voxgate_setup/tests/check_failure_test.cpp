@@ -1,5 +1,5 @@
-// voxgate-check on installs that fail, one failure each as Windows produces it: each report must
-// name the cause in words (never a bare error number) and exit with 1.
+// voxgate-setup check on installs that fail, one failure each as Windows produces it: each report
+// must name the cause in words (never a bare error number) on its first line and exit with 1.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,7 +27,7 @@ const char kText[] = "This is a text file, not a library.\r\n";
 struct BrokenInstall {
   const char* name;
   std::function<void(const InstallFolder&)> lay_out;  // beside the front, copied as voxgate.dll
-  const wchar_t* result;                              // must occur in the result line
+  const wchar_t* verdict;                             // must occur in the verdict
   const wchar_t* line;                                // a line of the report, or nullptr
 };
 
@@ -37,35 +37,39 @@ void copy(const InstallFolder& install, const std::wstring& source, const std::w
 
 const BrokenInstall kBrokenEngines[] = {
     {"engine missing", [](const InstallFolder&) {},
-     L"the front would not load: its engine voxgate2.dll is missing: the front loads it from ",
-     L"  file:     MISSING"},
+     L"Not ready: the engine, voxgate2.dll, is missing: the front loads it from ",
+     L"Engine file: missing"},
     {"engine refuses its load",
      [](const InstallFolder& i) { copy(i, refusing_engine(), L"voxgate2.dll"); },
-     L"the front would not load: its engine voxgate2.dll refused to load: the engine's start-up "
-     L"code (DllMain) returned FALSE",
+     L"Not ready: the front would not start, because the engine, voxgate2.dll, refused to start "
+     L"(error 1114).",
      nullptr},
     {"engine is a text file", [](const InstallFolder& i) { i.write(L"voxgate2.dll", kText); },
-     L"the front would not load: its engine voxgate2.dll is not a Windows DLL at all",
-     L"  file:     not a Windows DLL at all (no executable headers: text, an archive or other "
+     L"Not ready: the engine, voxgate2.dll, is not a Windows DLL at all",
+     L"Engine file: not a Windows DLL at all (no executable headers: text, an archive or other "
      L"data)"},
     {"engine cut short",
      [](const InstallFolder& i) { i.write(L"voxgate2.dll", file_head(full_engine(), 1024)); },
-     L"its engine voxgate2.dll is a damaged or cut-short file", nullptr},
+     L"Not ready: the engine, voxgate2.dll, is a damaged or cut-short file", nullptr},
     {"engine built for x64",
      [](const InstallFolder& i) { i.write(L"voxgate2.dll", as_x64(full_engine())); },
-     L"its engine voxgate2.dll is a 64-bit (x64) DLL, which a 32-bit program cannot load", nullptr},
+     L"Not ready: the engine, voxgate2.dll, is a 64-bit (x64) DLL, which a 32-bit program cannot "
+     L"load",
+     nullptr},
     {"library of the engine missing",
      [](const InstallFolder& i) { copy(i, library_engine(), L"voxgate2.dll"); },
-     L"the front would not load: a library of the engine is missing: engcore.dll, imported by "
-     L"voxgate2.dll, is neither beside the engine nor in the Windows system folders or on PATH",
-     L"  library:  engcore.dll: MISSING (imported by voxgate2.dll)"},
+     L"Not ready: the front would not start: a library of the engine is missing: engcore.dll, "
+     L"which voxgate2.dll needs, is neither beside the engine nor in the Windows system folders "
+     L"or on PATH.",
+     L"Library engcore.dll: missing, needed by voxgate2.dll"},
     {"library of the engine lacks a function",
      [](const InstallFolder& i) {
        copy(i, library_engine(), L"voxgate2.dll");
        copy(i, engcore_old(), L"engcore.dll");
      },
-     L"lacks what voxgate2.dll imports from it: engcore_version",
-     L"  library:  engcore.dll: beside the engine, LACKS functions it is asked for"},
+     L"lacks what voxgate2.dll needs from it: engcore_version",
+     L"Library engcore.dll: beside the engine, but it lacks what voxgate2.dll needs from it: "
+     L"engcore_version"},
     {"library of the engine is a text file",
      [](const InstallFolder& i) {
        copy(i, library_engine(), L"voxgate2.dll");
@@ -78,30 +82,31 @@ const BrokenInstall kBrokenEngines[] = {
        i.write(L"engcore.dll", as_x64(engcore()));
      },
      L"engcore.dll, is a 64-bit (x64) DLL",
-     L"  library:  engcore.dll: beside the engine, NOT a 32-bit DLL"},
+     L"Library engcore.dll: beside the engine, but it is a 64-bit (x64) DLL, which a 32-bit "
+     L"program cannot load"},
 };
 
 TEST(CheckExplainsFailures, EachBrokenEngineByItsCause) {
   for (const BrokenInstall& broken : kBrokenEngines) {
     SCOPED_TRACE(broken.name);
-    const InstallFolder install(L"broken", {{front_dll(), L"voxgate.dll"}});
+    const InstallFolder install(L"broken", {{front_dll(), L"speechif.dll"}});
     broken.lay_out(install);
     const CheckRun run = run_check(quoted(install.path()));
     EXPECT_EQ(run.exit_code, 1u) << run.output;
-    expect_lines(run, {L"  loads:    NO: its start-up code (DllMain) returned FALSE (error 1114)"});
-    expect_result(run, broken.result);
+    expect_lines(run, {L"Front loads: no, it refused to start (error 1114)"});
+    expect_in_verdict(run, broken.verdict);
     if (broken.line != nullptr) expect_lines(run, {broken.line});
   }
 }
 
 // A library beside the engine counts: the front loads the engine so that its folder is searched.
 TEST(CheckExplainsFailures, LibraryBesideTheEngineIsFound) {
-  const InstallFolder install(L"library", {{front_dll(), L"voxgate.dll"},
+  const InstallFolder install(L"library", {{front_dll(), L"speechif.dll"},
                                            {library_engine(), L"voxgate2.dll"},
                                            {engcore(), L"engcore.dll"}});
   const CheckRun run = run_check(quoted(install.path()));
-  expect_lines(run, {L"  library:  engcore.dll: beside the engine"});
-  EXPECT_EQ(run.output.find("MISSING"), std::string::npos) << run.output;
+  expect_lines(run, {L"Library engcore.dll: beside the engine"});
+  EXPECT_EQ(run.output.find("missing"), std::string::npos) << run.output;
   EXPECT_EQ(run.exit_code, 0u) << "the front searches the engine's folder for its libraries\n"
                                << run.output;
 }
@@ -109,24 +114,24 @@ TEST(CheckExplainsFailures, LibraryBesideTheEngineIsFound) {
 struct BrokenFront {
   const char* name;
   std::function<void(const InstallFolder&)> lay_out;  // writes speechif.dll
-  const wchar_t* result;
+  const wchar_t* verdict;
 };
 
 const BrokenFront kBrokenFronts[] = {
     {"a text file", [](const InstallFolder& i) { i.write(L"speechif.dll", kText); },
-     L"NOT READY: speechif.dll is not a Windows DLL at all"},
+     L"Not ready: speechif.dll is not a Windows DLL at all"},
     {"cut short",
      [](const InstallFolder& i) { i.write(L"speechif.dll", file_head(front_dll(), 1024)); },
-     L"NOT READY: speechif.dll is a damaged or cut-short file"},
+     L"Not ready: speechif.dll is a damaged or cut-short file"},
     {"built for x64", [](const InstallFolder& i) { i.write(L"speechif.dll", as_x64(front_dll())); },
-     L"NOT READY: speechif.dll is a 64-bit (x64) DLL, which a 32-bit program cannot load"},
+     L"Not ready: speechif.dll is a 64-bit (x64) DLL, which a 32-bit program cannot load."},
     {"a program",
      [](const InstallFolder& i) { copy(i, test_folder() + L"voxgate-setup.exe", L"speechif.dll"); },
-     L"NOT READY: speechif.dll is a program (.exe), not a DLL"},
+     L"Not ready: speechif.dll is a program (.exe), not a DLL."},
     {"the engine, not the front",
      [](const InstallFolder& i) { copy(i, full_engine(), L"speechif.dll"); },
-     L"NOT READY: speechif.dll does not export setboost at ordinal 12 and setvolume at 13: it is "
-     L"not the front"},
+     L"Not ready: the front is not installed: speechif.dll is a speech engine library, not the "
+     L"front."},
 };
 
 TEST(CheckExplainsFailures, EachFileThatIsNoFront) {
@@ -136,12 +141,10 @@ TEST(CheckExplainsFailures, EachFileThatIsNoFront) {
     broken.lay_out(install);
     const CheckRun by_file = run_check(quoted(install.file(L"speechif.dll")));
     EXPECT_EQ(by_file.exit_code, 1u) << by_file.output;
-    expect_result(by_file, broken.result);
+    expect_verdict(by_file, broken.verdict);
     const CheckRun by_folder = run_check(quoted(install.path()));
     EXPECT_EQ(by_folder.exit_code, 1u) << by_folder.output;
-    expect_result(by_folder,
-                  L"NOT READY: no DLL in this folder exports setboost at ordinal 12 "
-                  L"and setvolume at 13: the front is not there");
+    expect_verdict(by_folder, L"Not ready: the front ");
   }
 }
 
@@ -149,8 +152,9 @@ TEST(CheckExplainsFailures, NothingAtThePathGiven) {
   const InstallFolder install(L"empty", {});
   const CheckRun run = run_check(quoted(install.file(L"voxgate.dll")));
   EXPECT_EQ(run.exit_code, 1u) << run.output;
-  expect_lines(run, {L"  file:     MISSING"});
-  expect_result(run, L"NOT READY: there is no file or folder at " + install.file(L"voxgate.dll"));
+  expect_lines(run, {L"File: " + install.file(L"voxgate.dll")});
+  expect_verdict(
+      run, L"Not ready: there is no file or folder at " + install.file(L"voxgate.dll") + L".");
 }
 
 }  // namespace

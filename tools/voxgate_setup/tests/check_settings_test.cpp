@@ -1,6 +1,7 @@
-// voxgate-check's settings lines for what a user's registry can hold: the stored value and its
-// type, the factor the front reads from it (text values included, as "reg add" without /t leaves
-// them) and what plays, with the speed limits and the clipping warning.
+// voxgate-setup check's settings lines for what a user's registry can hold: the stored value and
+// its type, what plays (text values included, as "reg add" without /t leaves them), with the
+// speed limits and the clipping warning; and in the verdict what plays, and which setting counts
+// as 100 because it could not be read.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -32,71 +33,82 @@ struct StoredSettings {
   std::vector<Value> values;
   const wchar_t* speed_line;
   const wchar_t* volume_line;
+  const wchar_t* verdict_part;  // of the verdict: what plays, and what counts as 100 and why
 };
 
 const StoredSettings kStoredSettings[] = {
     {"numbers",
      true,
      {{"speed", REG_DWORD, dword(150)}, {"volume", REG_DWORD, dword(50)}},
-     L"  speed:   REG_DWORD 150 -> factor 1.50 -> plays at 1.50",
-     L"  volume:  REG_DWORD 50 -> factor 0.50 -> plays at 0.50"},
+     L"Speed: REG_DWORD 150; plays at 1.5 times normal speed",
+     L"Volume: REG_DWORD 50; plays at 50 percent",
+     L"speech plays at 1.5 times normal speed, volume 50 percent."},
     {"text as reg add leaves it",
      true,
      {{"speed", REG_SZ, text("150")}, {"volume", REG_SZ, text("80")}},
-     L"  speed:   REG_SZ \"150\" -> factor 1.50 -> plays at 1.50",
-     L"  volume:  REG_SZ \"80\" -> factor 0.80 -> plays at 0.80"},
-    {"text that is no number",
+     L"Speed: REG_SZ \"150\"; plays at 1.5 times normal speed",
+     L"Volume: REG_SZ \"80\"; plays at 80 percent",
+     L"speech plays at 1.5 times normal speed, volume 80 percent."},
+    {"a factor typed where percent is asked",
      true,
-     {{"speed", REG_SZ, text("fast")}, {"volume", REG_SZ, text("")}},
-     L"  speed:   REG_SZ \"fast\" (not a whole number of percent in digits: counts as 100) -> "
-     L"factor 1.00 -> plays at 1.00",
-     L"  volume:  REG_SZ \"\" (not a whole number of percent in digits: counts as 100) -> factor "
-     L"1.00 -> plays at 1.00"},
+     {{"speed", REG_SZ, text("1.5")}, {"volume", REG_SZ, text("")}},
+     L"Speed: REG_SZ \"1.5\", which counts as 100 because it is not a whole number of percent in "
+     L"digits; plays at normal speed",
+     L"Volume: REG_SZ \"\", which counts as 100 because it is not a whole number of percent in "
+     L"digits; plays at 100 percent",
+     L"speech plays at normal speed, volume 100 percent; the speed setting, REG_SZ \"1.5\", counts "
+     L"as 100 because it is not a whole number of percent in digits; the volume setting, REG_SZ "
+     L"\"\", counts as 100 because it is not a whole number of percent in digits."},
     {"small and large text",
      true,
      {{"speed", REG_EXPAND_SZ, text("80%")}, {"volume", REG_SZ, text("1000")}},
-     L"  speed:   REG_EXPAND_SZ \"80%\" (not a whole number of percent in digits: counts as 100) "
-     L"-> factor 1.00 -> plays at 1.00",
-     L"  volume:  REG_SZ \"1000\" -> factor 10.00 -> plays at 10.00 (warning: above 1.00, loud "
-     L"samples clip at full scale)"},
+     L"Speed: REG_EXPAND_SZ \"80%\", which counts as 100 because it is not a whole number of "
+     L"percent in digits; plays at normal speed",
+     L"Volume: REG_SZ \"1000\"; plays at 1000 percent; loud passages clip at full scale",
+     L"the speed setting, REG_EXPAND_SZ \"80%\", counts as 100"},
     {"multi-strings",
      true,
      {{"speed", REG_MULTI_SZ, text("80") + text("90") + '\0'},
       {"volume", REG_MULTI_SZ, text("2") + '\0'}},
-     L"  speed:   REG_MULTI_SZ \"80\" \"90\" (more than one string: counts as 100) -> factor 1.00 "
-     L"-> plays at 1.00",
-     L"  volume:  REG_MULTI_SZ \"2\" -> factor 0.02 -> plays at 0.02"},
+     L"Speed: REG_MULTI_SZ \"80\" \"90\", which counts as 100 because it holds more than one "
+     L"string; plays at normal speed",
+     L"Volume: REG_MULTI_SZ \"2\"; plays at 2 percent",
+     L"counts as 100 because it holds more than one string."},
     {"speed above the front's limit, volume that clips",
      true,
      {{"speed", REG_DWORD, dword(2000)}, {"volume", REG_DWORD, dword(150)}},
-     L"  speed:   REG_DWORD 2000 -> factor 20.00 -> plays at 10.00 (the front plays a speed above "
-     L"10 at 10)",
-     L"  volume:  REG_DWORD 150 -> factor 1.50 -> plays at 1.50 (warning: above 1.00, loud samples "
-     L"clip at full scale)"},
+     L"Speed: REG_DWORD 2000; plays at 10 times normal speed, the front's fastest (it reads 2000 "
+     L"percent)",
+     L"Volume: REG_DWORD 150; plays at 150 percent; loud passages clip at full scale",
+     L"speech plays at 10 times normal speed, volume 150 percent."},
     {"speed below the front's limit, zero",
      true,
      {{"speed", REG_SZ, text("5")}, {"volume", REG_DWORD, dword(0)}},
-     L"  speed:   REG_SZ \"5\" -> factor 0.05 -> plays at 0.10 (the front plays a speed below 0.1 "
-     L"at 0.1)",
-     L"  volume:  REG_DWORD 0 (0 counts as 100) -> factor 1.00 -> plays at 1.00"},
+     L"Speed: REG_SZ \"5\"; plays at 0.1 times normal speed, the front's slowest (it reads 5 "
+     L"percent)",
+     L"Volume: REG_DWORD 0, which counts as 100 because 0 means unchanged; plays at 100 percent",
+     L"the volume setting, REG_DWORD 0, counts as 100 because 0 means unchanged."},
     {"other number types",
      true,
      {{"speed", REG_BINARY, std::string("\x2c\x01", 2)},
       {"volume", REG_QWORD, dword(80) + dword(0)}},
-     L"  speed:   REG_BINARY 2 bytes (2c 01) = 300 -> factor 3.00 -> plays at 3.00",
-     L"  volume:  REG_QWORD 8 bytes (50 00 00 00 00 00 00 00) (more than 4 bytes: counts as 100) "
-     L"-> factor 1.00 -> plays at 1.00"},
+     L"Speed: REG_BINARY 2 bytes (2c 01), read as 300; plays at 3 times normal speed",
+     L"Volume: REG_QWORD 8 bytes (50 00 00 00 00 00 00 00), which counts as 100 because it has "
+     L"more than 4 bytes; plays at 100 percent",
+     L"speech plays at 3 times normal speed, volume 100 percent; the volume setting"},
     {"longer than the front reads",
      true,
      {{"speed", REG_SZ, text("0000000000000000150")}},
-     L"  speed:   REG_SZ, 20 bytes (longer than 16 bytes, not read: counts as 100) -> factor 1.00 "
-     L"-> plays at 1.00",
-     L"  volume:  not set (counts as 100) -> factor 1.00 -> plays at 1.00"},
+     L"Speed: REG_SZ, 20 bytes, which counts as 100 because it is longer than 16 bytes; plays at "
+     L"normal speed",
+     L"Volume: not set, which counts as 100; plays at 100 percent",
+     L"the speed setting, REG_SZ, 20 bytes, counts as 100 because it is longer than 16 bytes."},
     {"key missing",
      false,
      {},
-     L"  speed:   key missing (counts as 100) -> factor 1.00 -> plays at 1.00",
-     L"  volume:  key missing (counts as 100) -> factor 1.00 -> plays at 1.00"},
+     L"Speed: not set, which counts as 100; plays at normal speed",
+     L"Volume: not set, which counts as 100; plays at 100 percent",
+     L"speech plays at normal speed, volume 100 percent."},
 };
 
 void store(const StoredSettings& stored) {
@@ -116,14 +128,17 @@ void store(const StoredSettings& stored) {
 
 TEST(CheckSettings, ShowsStoredValueFactorAndWhatPlays) {
   const InstallFolder install(L"settings",
-                              {{front_dll(), L"voxgate.dll"}, {full_engine(), L"voxgate2.dll"}});
+                              {{front_dll(), L"speechif.dll"}, {full_engine(), L"voxgate2.dll"}});
   for (const StoredSettings& stored : kStoredSettings) {
     SCOPED_TRACE(stored.name);
     store(stored);
     const CheckRun run = run_check(quoted(install.path()));
     EXPECT_EQ(run.exit_code, 0u) << run.output;
-    expect_lines(run, {L"settings: HKCU\\Software\\Dunmere\\Merivox", stored.speed_line,
-                       stored.volume_line});
+    expect_lines(run, {std::wstring(L"Settings: HKEY_CURRENT_USER\\Software\\Dunmere\\Merivox") +
+                           (stored.key ? L"" : L", which is not there"),
+                       stored.speed_line, stored.volume_line});
+    expect_verdict(run, L"Ready: speechif.dll is the speech front; ");
+    expect_in_verdict(run, stored.verdict_part);
   }
   RegDeleteKeyA(HKEY_CURRENT_USER, VOXGATE_SETTINGS_KEY);
 }

@@ -15,6 +15,7 @@ namespace {
 
 LoadFacts engine_in_place() {
   LoadFacts facts;
+  facts.front_path = L"C:\\app\\speechif.dll";
   facts.front_error = ERROR_DLL_INIT_FAILED;
   facts.engine.path = L"C:\\app\\voxgate2.dll";
   facts.engine.folder_length = 7;
@@ -36,21 +37,21 @@ const VerdictCase kVerdicts[] = {
        f->processor_has_sse2 = false;
        f->engine.file.exists = false;
      },
-     L"this processor lacks SSE2, which the front requires: it refuses to load here"},
+     L"this computer's processor lacks SSE2, which the front needs"},
     {"folder path too long",
      [](LoadFacts* f) {
        f->engine.path.clear();
        f->engine.folder_length = 249;
      },
-     L"the front's folder path is 249 characters long (with its backslash); the front refuses to "
-     L"load from a folder path longer than 248 characters"},
+     L"the front's folder path is 249 characters long, its closing backslash included; the front "
+     L"starts only from a folder path of at most 248 characters"},
     {"a library of the front missing", [](LoadFacts* f) { f->front_error = ERROR_MOD_NOT_FOUND; },
-     L"the loader refused the front itself: a library it needs was not found (error 126)"},
+     L"Windows would not load the front: a library it needs was not found (error 126)"},
     {"the front's own start-up", [](LoadFacts* f) { f->engine_alone_error = 0; },
-     L"the front's own start-up code refused to load (DllMain returned FALSE), although its "
-     L"engine loads by itself"},
+     L"the front refused to start (error 1114), although its engine loads by itself"},
     {"engine refuses", [](LoadFacts* f) { f->engine_alone_error = ERROR_DLL_INIT_FAILED; },
-     L"its engine voxgate2.dll refused to load"},
+     L"the front would not start, because the engine, voxgate2.dll, refused to start (error "
+     L"1114)"},
 };
 
 TEST(LoadVerdict, NamesTheFirstCauseThatStopsTheFront) {
@@ -58,7 +59,7 @@ TEST(LoadVerdict, NamesTheFirstCauseThatStopsTheFront) {
     SCOPED_TRACE(c.name);
     LoadFacts facts = engine_in_place();
     c.change(&facts);
-    const std::wstring got = why_front_fails(facts);
+    const std::wstring got = why_front_fails(facts).cause;
     EXPECT_EQ(got.rfind(c.expected, 0), 0u)
         << "got: " << check_test::utf8(got)
         << "\nexpected it to start: " << check_test::utf8(c.expected);

@@ -15,7 +15,9 @@ using CheckRun = vox_test::ProgramRun;
 // `arguments` follow the program name on the command line as they are (quote paths yourself).
 CheckRun run_setup(const std::wstring& arguments);
 
-// run_setup("check " + arguments).
+// run_setup("check " + arguments), and checks that the report reads well aloud: the verdict on
+// the first line, then "What to do: ..." or not, then one "Label: fact" a line, no label twice,
+// no arrows or symbols.
 CheckRun run_check(const std::wstring& arguments);
 
 // Quoted for a command line.
@@ -31,7 +33,11 @@ std::string utf8(const std::wstring& text);
 // Each of `lines` must be a whole line of the output; failures print the whole report.
 void expect_lines(const CheckRun& run, const std::initializer_list<std::wstring>& lines);
 
-// `text` must occur in the result line.
-void expect_result(const CheckRun& run, const std::wstring& text);
+// The first line, the verdict, must start with `start`, or hold `text`.
+void expect_verdict(const CheckRun& run, const std::wstring& start);
+void expect_in_verdict(const CheckRun& run, const std::wstring& text);
+
+// The "What to do" line must hold `text`.
+void expect_to_do(const CheckRun& run, const std::wstring& text);
 
 }  // namespace check_test

@@ -1,0 +1,69 @@
+#include "check_facts.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "engine_binding.h"
+#include "install_probe.h"
+
+namespace voxgate_setup {
+namespace {
+
+// Whether two files hold the same bytes.
+bool same_bytes(const std::wstring& a, const std::wstring& b) {
+  const HANDLE first = CreateFileW(a.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE second = CreateFileW(b.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  bool same = first != INVALID_HANDLE_VALUE && second != INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size_a = {};
+  LARGE_INTEGER size_b = {};
+  same = same && GetFileSizeEx(first, &size_a) && GetFileSizeEx(second, &size_b) &&
+         size_a.QuadPart == size_b.QuadPart;
+  static char buffer_a[65536];
+  static char buffer_b[65536];
+  while (same) {
+    DWORD got_a = 0;
+    DWORD got_b = 0;
+    same = ReadFile(first, buffer_a, sizeof buffer_a, &got_a, nullptr) &&
+           ReadFile(second, buffer_b, sizeof buffer_b, &got_b, nullptr) && got_a == got_b &&
+           std::equal(buffer_a, buffer_a + got_a, buffer_b);
+    if (got_a == 0) break;
+  }
+  if (first != INVALID_HANDLE_VALUE) CloseHandle(first);
+  if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
+  return same;
+}
+
+}  // namespace
+
+CheckFacts gather_check_facts(const std::wstring& target) {
+  CheckFacts facts;
+  facts.front = locate_front(target);
+  facts.load.processor_has_sse2 = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
+  facts.settings = probe_settings();
+  if (facts.front.result != FrontSearch::kFound) return facts;
+
+  LoadFacts& load = facts.load;
+  load.front_path = facts.front.path;
+  facts.front_version = file_version(facts.front.path);
+  load.engine = probe_engine(facts.front.path);
+  const PeImage& engine = load.engine.file.image;
+  if (engine.kind == ImageKind::kDll32) {
+    facts.engine_is_front = is_front(engine) || same_bytes(load.engine.path, facts.front.path);
+    load.libraries = find_libraries(load.engine.path, engine);
+    for (const char* name : voxgate::kEngineEntryNames)
+      facts.entry_points += exports_name(engine, name) ? 1 : 0;
+  }
+  // A front whose engine is a front starts nothing useful (an older front binds to itself and
+  // hangs the application at its first call): the files have told all there is to know.
+  if (facts.engine_is_front) return facts;
+  facts.front_load_tried = true;
+  load.front_error = try_load(facts.front.path);
+  if (load.front_error != 0 && engine_alone_worth_trying(load))
+    load.engine_alone_error = try_load_engine(load.engine.path);
+  return facts;
+}
+
+}  // namespace voxgate_setup

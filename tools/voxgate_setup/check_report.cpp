@@ -1,0 +1,125 @@
+#include "check_report.h"
+
+#include "engine_binding.h"
+#include "error_text.h"
+#include "setting_lines.h"
+#include "settings_key.h"
+#include "text_output.h"
+#include "voxgate.h"
+
+namespace voxgate_setup {
+namespace {
+
+std::wstring joined(const std::vector<std::wstring>& names) {
+  std::wstring text;
+  for (const std::wstring& name : names) text += (text.empty() ? L"" : L", ") + name;
+  return text;
+}
+
+std::wstring library_text(const LibraryFinding& finding) {
+  std::wstring text;
+  switch (finding.place) {
+    case LibraryPlace::kBesideEngine:
+      text = L"beside the engine";
+      break;
+    case LibraryPlace::kSystem:
+      text = finding.path.empty() ? L"part of Windows" : L"in the system folder, " + finding.path;
+      break;
+    case LibraryPlace::kOnPath:
+      text = L"on PATH, " + finding.path;
+      break;
+    case LibraryPlace::kMissing:
+      return L"missing, needed by " + finding.needed_by;
+  }
+  if (finding.kind != ImageKind::kDll32)
+    text += L", but it is " + image_kind_text(finding.kind, finding.machine);
+  std::vector<std::wstring> lacking;
+  for (const std::string& function : finding.missing_functions)
+    lacking.push_back(from_ansi(function));
+  if (!lacking.empty())
+    text += L", but it lacks what " + finding.needed_by + L" needs from it: " + joined(lacking);
+  return text;
+}
+
+void add_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
+  const FrontLocation& front = facts.front;
+  if (front.result != FrontSearch::kFound) {
+    lines->push_back({front.from_folder ? L"Folder" : L"File", front.path});
+  } else {
+    lines->push_back({L"Front", front.path});
+    if (front.from_folder)
+      lines->push_back({L"Front found by",
+                        L"its exports setboost and setvolume, among the DLLs "
+                        L"of this folder"});
+    lines->push_back(
+        {L"Front version", facts.front_version.empty() ? L"none given" : facts.front_version});
+    if (facts.front_load_tried)
+      lines->push_back({L"Front loads", facts.load.front_error == 0
+                                            ? L"yes"
+                                            : L"no, " + loader_error_text(facts.load.front_error)});
+    else
+      lines->push_back({L"Front loads", L"not tried, since its engine is a front too"});
+  }
+  if (!front.other_fronts.empty())
+    lines->push_back({L"Other fronts in this folder", joined(front.other_fronts)});
+  if (!front.engine_libraries.empty())
+    lines->push_back({L"Engine libraries in this folder", joined(front.engine_libraries)});
+  if (front.engine_file_is_front && front.result != FrontSearch::kFound)
+    lines->push_back({L"Engine", L"" VOXGATE_ENGINE_FILE L" is a copy of the front"});
+  std::vector<std::wstring> skipped;
+  for (const RejectedDll& dll : front.unreadable_dlls)
+    skipped.push_back(dll.name + L", " + image_kind_text(dll.kind, dll.machine));
+  if (!skipped.empty()) lines->push_back({L"Skipped", joined(skipped)});
+}
+
+void add_engine(const CheckFacts& facts, std::vector<FactLine>* lines) {
+  const EngineProbe& engine = facts.load.engine;
+  if (engine.path.empty()) {
+    lines->push_back({L"Engine", L"none, since the front's folder path is too long"});
+    return;
+  }
+  lines->push_back({L"Engine", engine.path});
+  std::wstring file;
+  if (!engine.file.exists)
+    file = L"missing";
+  else if (!engine.file.readable)
+    file = L"cannot be read, " + system_error_text(engine.file.error);
+  else if (facts.engine_is_front)
+    file = L"a copy of the front, not the engine";
+  else
+    file = image_kind_text(engine.file.image.kind, engine.file.image.machine);
+  lines->push_back({L"Engine file", file});
+  if (engine.file.image.kind != ImageKind::kDll32 || facts.engine_is_front) return;
+  for (const LibraryFinding& finding : facts.load.libraries)
+    lines->push_back({L"Library " + from_ansi(finding.name), library_text(finding)});
+  std::vector<std::wstring> lacking;
+  for (const char* name : voxgate::kEngineEntryNames)
+    if (!exports_name(engine.file.image, name)) lacking.push_back(from_ansi(name));
+  const std::wstring of = L" of " + std::to_wstring(voxgate::kSlotCount);
+  lines->push_back({L"Engine entry points", lacking.empty()
+                                                ? L"all " + std::to_wstring(voxgate::kSlotCount)
+                                                : std::to_wstring(facts.entry_points) + of +
+                                                      L"; it lacks " + joined(lacking)});
+}
+
+}  // namespace
+
+std::vector<FactLine> fact_lines(const CheckFacts& facts) {
+  std::vector<FactLine> lines;
+  add_front(facts, &lines);
+  if (facts.front.result == FrontSearch::kFound) add_engine(facts, &lines);
+  lines.push_back({L"Processor", facts.load.processor_has_sse2
+                                     ? L"has SSE2, which the front needs"
+                                     : L"lacks SSE2, which the front needs"});
+  lines.push_back({L"Settings", settings_key_name() +
+                                    (facts.settings.key_present ? L"" : L", which is not there")});
+  lines.push_back({L"Speed", speed_fact(facts.settings.speed)});
+  lines.push_back({L"Volume", volume_fact(facts.settings.volume)});
+  lines.push_back({L"Settings note",
+                   L"an application that calls setboost or setvolume sets "
+                   L"speed and volume itself"});
+  lines.push_back({L"Checked by", L"voxgate-setup " + from_ansi(VOXTOOLS_VERSION)});
+  return lines;
+}
+
+}  // namespace voxgate_setup
