@@ -111,6 +111,36 @@ TEST_F(SetupOnReaderApp, UpgradeReplacesOnlyTheFront) {
   expect_sped_up(app.samples_heard(kSamples));
 }
 
+TEST_F(SetupOnReaderApp, InstallAndUninstallInAFolderNamedOutsideTheAnsiCodePage) {
+  ReaderAppFolder app(L"\u0427\u0442\u0435\u0446 \u6717\u8BFB", test_engine());
+  const std::string original = read_bytes(app.file(L"speechif.dll"));
+  const CheckRun install = run_setup(L"install " + quoted(app.file(L"speechif.dll")));
+  EXPECT_EQ(install.exit_code, 0u) << install.output;
+  expect_first_line_starts(install, L"Installed: speechif.dll in " + app.path());
+  expect_sped_up(app.samples_heard(kSamples));
+  const CheckRun uninstall = run_setup(L"uninstall " + quoted(app.path()));
+  EXPECT_EQ(uninstall.exit_code, 0u) << uninstall.output;
+  EXPECT_TRUE(app.snapshot() == Snapshot({{L"speechif.dll", original}}))
+      << describe(app.snapshot());
+}
+
+TEST(SetupPackage, InstallRefusesWithoutTheFrontBesideTheProgram) {
+  // voxgate-setup.exe copied alone into a folder of its own.
+  ReaderAppFolder lone(L"lone program", test_engine());
+  lone.copy_in(check_test::test_folder() + L"voxgate-setup.exe", L"voxgate-setup.exe");
+  ReaderAppFolder app(L"no front", test_engine());
+  const Snapshot before = app.snapshot();
+  const CheckRun run = vox_test::run_program(quoted(lone.file(L"voxgate-setup.exe")) +
+                                             L" install " + quoted(app.file(L"speechif.dll")));
+  EXPECT_EQ(run.exit_code, 1u) << run.output;
+  expect_first_line_starts(run,
+                           L"Not installed, nothing changed: the front, voxgate.dll, is not "
+                           L"beside voxgate-setup.exe in " +
+                               lone.path());
+  expect_says(run, L"Unpack the whole package again");
+  EXPECT_TRUE(app.snapshot() == before) << describe(app.snapshot());
+}
+
 struct Refusal {
   const char* name;
   void (*arrange)(const ReaderAppFolder& app);
