@@ -207,7 +207,9 @@ class Installer {
                           L" is now the speech front, and the original engine is kept beside it "
                           L"as voxgate2.dll.",
                       L"The application uses the front the next time it starts. To undo this, "
-                      L"run voxgate-setup uninstall with the same path."};
+                      L"run voxgate-setup uninstall with the same path.",
+                      L"To set the speed, run voxgate-setup set speed 150 (in whole percent) in "
+                      L"an ordinary command prompt."};
     add_notes();
     return outcome_;
   }
