@@ -16,6 +16,11 @@ constexpr wchar_t kGetEngineBack[] =
 
 std::wstring text(const wchar_t* words) { return words; }
 
+std::wstring rename_back_advice(const std::wstring& name) {
+  return L"If voxgate2.dll is the application's original engine, rename it back to " + name +
+         L", then run install again.";
+}
+
 class Installer {
  public:
   Installer(FolderOps& folder, const std::wstring& folder_path, const Bytes& front)
@@ -31,6 +36,11 @@ class Installer {
     const FileFacts target = examine(folder_, name);
     switch (target.kind) {
       case DllKind::kMissing:
+        if (examine(folder_, kEngineName).kind == DllKind::kEngine)
+          return refuse(L"there is no file named " + name + L" in " + folder_path_ +
+                            L", but there is a voxgate2.dll: an install by hand may have stopped "
+                            L"halfway.",
+                        rename_back_advice(name));
         return refuse(L"there is no file named " + name + L" in " + folder_path_ + L".",
                       L"Check the name: it is the speech engine library that the application "
                       L"loads.");
@@ -71,9 +81,15 @@ class Installer {
       return true;
     }
     if (found.engines.empty() && found.fronts.empty()) {
-      refuse(L"found no speech engine library in " + folder_path_ +
-                 L": no 32-bit DLL there exports spcSynSpeak.",
-             L"Give the path of the library that the application loads.");
+      if (examine(folder_, kEngineName).kind == DllKind::kEngine)
+        refuse(L"the only speech engine library in " + folder_path_ +
+                   L" is voxgate2.dll, the name an install gives the original: an install by "
+                   L"hand may have stopped halfway.",
+               rename_back_advice(L"the name the application loads"));
+      else
+        refuse(L"found no speech engine library in " + folder_path_ +
+                   L": no 32-bit DLL there exports spcSynSpeak.",
+               L"Give the path of the library that the application loads.");
       return false;
     }
     std::vector<std::wstring> all = found.engines;
