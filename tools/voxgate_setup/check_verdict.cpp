@@ -51,6 +51,12 @@ Verdict no_front(const CheckFacts& facts) {
               L" should be that library, it is damaged: reinstall the application's speech "
               L"engine.");
     case FrontSearch::kNotTheFront:
+      if (same_file_name(name, kEngineFile.c_str()))
+        return not_ready(kEngineFile +
+                             L" is the engine library that the front loads, not the "
+                             L"front",
+                         L"Check the folder instead: voxgate-setup check " +
+                             quoted_path(folder_of(front.path)) + L".");
       if (exports_name(front.file.image, "spcSynSpeak"))
         return not_ready(
             L"the front is not installed: " + name + L" is a speech engine library, not the front",

@@ -1,5 +1,7 @@
 // voxgate-setup: installs, removes and checks the speech front and sets its speed and volume,
 // one command each. The commands are in the table below; each lives in a file of its own.
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -51,8 +53,40 @@ const Verb kVerbs[] = {
     {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
 };
 
-int run(const Arguments& words) {
-  if (words.empty()) return usage_error(L"Say which command to run");
+// Commands and setting names in any letter case, as Windows commands take them.
+std::wstring lower_case(std::wstring word) {
+  for (wchar_t& c : word)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return word;
+}
+
+// Started by a double-click: the console window is the program's own and closes when it ends.
+bool own_console_window() {
+  DWORD processes[2];
+  DWORD mode = 0;
+  return GetConsoleProcessList(processes, 2) == 1 &&
+         GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+}
+
+// No command: the usage, and in a window of its own a pause, so that it can be read at all.
+int no_command() {
+  usage_error(L"Say which command to run");
+  print_usage();
+  if (own_console_window()) {
+    write_line(Stream::kOut,
+               L"voxgate-setup runs in a command prompt. Press Enter to close this "
+               L"window.");
+    wchar_t buffer[16];
+    DWORD read = 0;
+    ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), buffer, 16, &read, nullptr);
+  }
+  return kExitUsage;
+}
+
+int run(Arguments words) {
+  if (words.empty()) return no_command();
+  words[0] = lower_case(words[0]);
+  if (words[0] == L"set" && words.size() > 1) words[1] = lower_case(words[1]);
   const std::wstring& first = words.front();
   if (first == L"--help" || first == L"-h" || first == L"/?" || first == L"help") {
     print_usage();

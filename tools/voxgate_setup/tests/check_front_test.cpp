@@ -143,6 +143,11 @@ const std::vector<WrongInstall>& wrong_installs() {
        L"Not ready: the front is not installed: speechif.dll is a speech engine library, not the "
        L"front.",
        L"Install the front: voxgate-setup install \""},
+      {"the engine given by its file",
+       {{front_dll(), L"speechif.dll"}, {full_engine(), L"voxgate2.dll"}},
+       L"voxgate2.dll",
+       L"Not ready: voxgate2.dll is the engine library that the front loads, not the front.",
+       L"Check the folder instead: voxgate-setup check \""},
       {"engine renamed, front never copied",
        {{full_engine(), L"voxgate2.dll"}},
        nullptr,
@@ -242,6 +247,7 @@ TEST(SetupArguments, VersionUsageAndExitCodes) {
       {L"reset now", "reset takes no arguments."},
       {L"set", "set needs a setting and a number"},
       {L"set pitch 5", "set knows speed and volume, not pitch."},
+      {L"SET Pitch 5", "set knows speed and volume, not pitch."},
       {L"set speed", "set speed takes one number"},
       {L"set volume 50 %", "set volume takes one number"},
   };

@@ -87,6 +87,8 @@ TEST_F(SetupSettings, SetStoresWholePercentAsDword) {
       {L"set volume 1000", "volume", 1000,
        "Volume is now 1000 percent: speech plays at 10 times the engine's volume. Loud passages "
        "may be clipped.\n"},
+      {L"Set Speed 120", "speed", 120,
+       "Speed is now 120 percent: speech plays at 1.2 times normal speed.\n"},
       {L"set speed 10", "speed", 10,
        "Speed is now 10 percent: speech plays at 0.1 times normal speed.\n"},
   };
