@@ -1,13 +1,36 @@
 #include "install_verb.h"
 
-#include "exit_codes.h"
-#include "text_output.h"
+#include "install_plan.h"
+#include "setup_files.h"
+#include "target_path.h"
+#include "win32_folder_ops.h"
 
 namespace voxgate_setup {
 
-int run_install(const std::wstring&) {
-  write_line(Stream::kError, L"install is not available yet.");
-  return kExitRefused;
+int run_install(const std::wstring& typed) {
+  const TargetPath target = split_target(typed);
+  if (!target.folder_exists)
+    return print_outcome(
+        {kExitRefused,
+         {L"Not installed, nothing changed: there is no folder " + target.folder + L".",
+          L"Check the path: it is the speech engine library that the "
+          L"application loads, or its folder."}});
+
+  // The front that goes in is the package's own, beside this program.
+  const std::wstring program = own_program();
+  const std::wstring package = program.substr(0, program.find_last_of(L'\\') + 1);
+  Win32FolderOps package_folder(package, program);
+  Bytes front;
+  if (package_folder.read(kPackageFrontName, &front) != 0 || dll_kind(front) != DllKind::kFront)
+    return print_outcome({kExitRefused,
+                          {L"Not installed, nothing changed: the front, voxgate.dll, is not "
+                           L"beside voxgate-setup.exe in " +
+                               package + L".",
+                           L"Unpack the whole package again, so that voxgate.dll and "
+                           L"voxgate-setup.exe lie in the same folder."}});
+
+  Win32FolderOps folder(target.folder, program);
+  return print_outcome(install(folder, target.folder, target.name, front));
 }
 
 }  // namespace voxgate_setup

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "exit_codes.h"
 #include "install_verb.h"
+#include "load_proof.h"
 #include "settings_verbs.h"
 #include "text_output.h"
 #include "uninstall_verb.h"
@@ -36,6 +37,12 @@ int reset(const Arguments& arguments) {
   return arguments.empty() ? run_reset() : usage_error(L"reset takes no arguments");
 }
 
+// The install's proof, in a process of its own: not for users, so not in the usage.
+int load_proof(const Arguments& arguments) {
+  return arguments.size() == 1 ? run_load_proof(arguments.front())
+                               : usage_error(L"load-proof takes the path of one DLL");
+}
+
 struct Verb {
   const wchar_t* name;
   int (*run)(const Arguments& arguments);
@@ -43,7 +50,7 @@ struct Verb {
 
 const Verb kVerbs[] = {
     {L"install", install}, {L"uninstall", uninstall}, {L"check", check},
-    {L"set", run_set},     {L"reset", reset},
+    {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
 };
 
 // Commands and setting names in any letter case, as Windows commands take them.

@@ -1,0 +1,71 @@
+#include "setup_files.h"
+
+#include "pe_image.h"
+
+namespace voxgate_setup {
+
+const wchar_t kEngineName[] = L"voxgate2.dll";
+const wchar_t kPackageFrontName[] = L"voxgate.dll";
+const wchar_t kEngineTemp[] = L"voxgate-setup-engine.tmp";
+const wchar_t kFrontTemp[] = L"voxgate-setup-front.tmp";
+
+namespace {
+
+// The front's own exports, at the ordinals no engine uses for them.
+constexpr uint32_t kSetboostOrdinal = 12;
+constexpr uint32_t kSetvolumeOrdinal = 13;
+
+wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+
+}  // namespace
+
+DllKind dll_kind(const Bytes& bytes) {
+  const PeImage image = read_pe_image(bytes.data(), bytes.size());
+  if (image.kind != ImageKind::kDll32) return DllKind::kNotDll32;
+  if (exports_at(image, "setboost", kSetboostOrdinal) &&
+      exports_at(image, "setvolume", kSetvolumeOrdinal))
+    return DllKind::kFront;
+  return exports_name(image, "spcSynSpeak") ? DllKind::kEngine : DllKind::kOtherDll;
+}
+
+FileFacts examine(FolderOps& folder, const std::wstring& name) {
+  FileFacts facts;
+  facts.error = folder.read(name, &facts.bytes);
+  if (facts.error == kFileNotFound || facts.error == kPathNotFound)
+    facts.kind = DllKind::kMissing;
+  else if (facts.error != 0)
+    facts.kind = DllKind::kUnreadable;
+  else
+    facts.kind = dll_kind(facts.bytes);
+  return facts;
+}
+
+bool same_name(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (folded(a[i]) != folded(b[i])) return false;
+  return true;
+}
+
+FolderSurvey survey(FolderOps& folder) {
+  FolderSurvey found;
+  for (const std::wstring& name : folder.dll_names()) {
+    if (same_name(name, kEngineName)) continue;
+    const DllKind kind = examine(folder, name).kind;
+    if (kind == DllKind::kEngine) found.engines.push_back(name);
+    if (kind == DllKind::kFront && !same_name(name, kPackageFrontName))
+      found.fronts.push_back(name);
+  }
+  return found;
+}
+
+std::wstring name_list(const std::vector<std::wstring>& names) {
+  std::wstring list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? L" and " : L", ";
+    list += names[i];
+  }
+  return list;
+}
+
+}  // namespace voxgate_setup

@@ -1,0 +1,137 @@
+#include "win32_folder_ops.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "load_proof.h"
+#include "setup_files.h"
+
+namespace voxgate_setup {
+namespace {
+
+// Closes a handle at the end of its scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  // Closes now, for the error of the close itself.
+  bool close() {
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = nullptr;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+FileError last_error() {
+  const DWORD error = GetLastError();
+  return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kChunk = 1 << 20;
+
+}  // namespace
+
+std::vector<std::wstring> Win32FolderOps::dll_names() {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder_ + L"*.dll").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    // "*.dll" also matches longer extensions through their short names.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.size() > 4 &&
+        same_name(name.substr(name.size() - 4), L".dll"))
+      names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+FileError Win32FolderOps::read(const std::wstring& name, Bytes* bytes) {
+  const DWORD attributes = GetFileAttributesW(path(name).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ERROR_FILE_NOT_FOUND;  // a folder of that name is no file
+  const Handle file(CreateFileW(path(name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size = {};
+  if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return last_error();
+  if (size.QuadPart > 0x7FFFFFFF) return ERROR_FILE_TOO_LARGE;  // no 32-bit DLL is that large
+  bytes->assign(static_cast<size_t>(size.QuadPart), 0);
+  size_t done = 0;
+  while (done < bytes->size()) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, bytes->size() - done));
+    if (!ReadFile(file.get(), bytes->data() + done, want, &got, nullptr)) return last_error();
+    if (got == 0) break;
+    done += got;
+  }
+  bytes->resize(done);
+  return 0;
+}
+
+FileError Win32FolderOps::open_for_change(const std::wstring& name) {
+  // Writing and deleting: what replacing the file needs. Windows refuses both while a program has
+  // the file loaded as a DLL, with a sharing violation.
+  Handle file(CreateFileW(path(name).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid() ? 0 : last_error();
+}
+
+uint64_t Win32FolderOps::free_bytes() {
+  ULARGE_INTEGER available = {};
+  if (!GetDiskFreeSpaceExW(folder_.c_str(), &available, nullptr, nullptr))
+    return ~uint64_t{0};  // unknown: the writes themselves will tell
+  return available.QuadPart;
+}
+
+FileError Win32FolderOps::write_flushed(const std::wstring& name, const Bytes& bytes) {
+  Handle file(CreateFileW(path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return last_error();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(kChunk, bytes.size() - done));
+    if (!WriteFile(file.get(), bytes.data() + done, want, &written, nullptr)) return last_error();
+    if (written == 0) return ERROR_DISK_FULL;
+    done += written;
+  }
+  if (!FlushFileBuffers(file.get())) return last_error();
+  return file.close() ? 0 : last_error();
+}
+
+FileError Win32FolderOps::rename(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(path(from).c_str(), path(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0
+                                                                                   : last_error();
+}
+
+FileError Win32FolderOps::replace(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(path(from).c_str(), path(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : last_error();
+}
+
+FileError Win32FolderOps::remove(const std::wstring& name) {
+  return DeleteFileW(path(name).c_str()) ? 0 : last_error();
+}
+
+LoadProof Win32FolderOps::prove_load(const std::wstring& name) {
+  return prove_load_in_child(program_, path(name), kLoadProofLimitMs);
+}
+
+void Win32FolderOps::pause(unsigned milliseconds) { Sleep(milliseconds); }
+
+}  // namespace voxgate_setup
