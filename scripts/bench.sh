@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The benchmark (not part of the tests): builds both trees, runs stage_bench under Wine in the
-# demo's own prefix and the native allocation count, prints the tables and writes them, with the
+# The benchmark (not part of the tests): builds what it runs in both trees, runs stage_bench under
+# Wine in the demo's own prefix and the native allocation count, prints the tables and writes them, with the
 # machine and the way to reproduce them, to docs/benchmarks.md. It prints figures; it never fails
 # on them.
 #   bash scripts/bench.sh [--minutes N] [--reps N]     (defaults: 10 minutes, best of 3)
@@ -19,11 +19,13 @@ done
 [[ $minutes =~ ^[0-9]+$ && $reps =~ ^[0-9]+$ ]] || { echo "bench: --minutes and --reps take whole numbers" >&2; exit 2; }
 
 bash scripts/setup.sh
-for preset in native mingw; do
-  echo "== build: $preset" >&2
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j2 >&2
-done
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "== build: native" >&2
+cmake --preset native >/dev/null
+cmake --build --preset native -j2 --target stage_alloc_bench scale_bench >&2
+echo "== build: mingw" >&2
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j2 --target stage_bench >&2
 
 mkdir -p out docs
 speech=$(realpath out/bench_speech.wav)
@@ -40,17 +42,21 @@ wine_tables=$("$runner" build/mingw/demo-install/stage_bench.exe --in "Z:$speech
 echo "== native allocation count and volume loop" >&2
 native_tables=$(build/native/bin/stage_alloc_bench; build/native/bin/scale_bench)
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || echo unknown)
 report=$(cat <<REPORT
 # Benchmarks
 
 Measured $(date -u '+%Y-%m-%d %H:%M UTC') in one run of \`bash scripts/bench.sh --minutes $minutes --reps $reps\`
 on: ${cpu}, $(nproc) cores; $(wine --version) (32-bit prefix); $(i686-w64-mingw32-g++-posix --version | head -1).
+Load average (1, 5 and 15 minutes) at the start: ${load_before}; at the end: ${load_after}. A load
+near or above the number of cores means other work shared the processor during the run.
 Machines like this one are noisy, so the stage is compared as ratios: front against a bare Sonic
-loop of the same chunking, compiled with the same flags, in the same process, runs interleaved.
+loop of the same chunking, compiled with the same flags, in the same process, runs interleaved;
+voxgate.dll against the same front over Sonic at -O2 in alternating pairs of runs, as medians.
 
-To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`). It rebuilds both
-trees, speaks a paragraph with espeak-ng, repeats it to the wanted length and runs
+To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`). It builds the
+benchmark's targets in both trees, speaks a paragraph with espeak-ng, repeats it to the wanted length and runs
 \`build/mingw/demo-install/stage_bench.exe\` under Wine (prefix \`build/mingw/demo-wineprefix\`)
 and \`build/native/bin/stage_alloc_bench\` and \`scale_bench\`. It prints figures and never fails on them.
 
