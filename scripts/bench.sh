@@ -69,6 +69,10 @@ ${native_tables}
 - At speed 1.0 Sonic copies its input straight through, so the bare loop is nearly free and any
   fixed per-chunk work of the front shows up as a large percentage of very little; that column's
   overhead is not a goal.
+- The -O2 table runs voxgate.dll against a copy built from the same sources in which only
+  Sonic is compiled at -O2 instead of -O3 (both for SSE2 with SSE arithmetic, no floating-point
+  contraction), so its ratio is the compiler's vectorization of Sonic's integer loops alone. The
+  byte comparison covers every byte the host is given in one run of each at each speed.
 - The volume-0.7 table compares the front at volume 0.7 with the front at volume 1.0 (which skips
   scaling) on the input scaled by 0.7 beforehand, so the stream works on the same samples in both
   and the difference is the scaling alone (one SSE2 pass, eight samples at a time, per chunk);
