@@ -2,7 +2,7 @@
 // voxgate.dll, under Wine. Prints Markdown tables; it checks nothing and fails only when it
 // cannot run.
 //
-//   engine_bench [--dir DIR] [--pairs 9]
+//   engine_bench [--dir DIR] [--pairs 25]
 //
 // DIR (default: this program's folder) holds voxgate.dll, the engine voxgate2.dll with its
 // espeak-data, and engine-tap\: another voxgate.dll beside the engine tap (engine_tap.h), which
@@ -33,7 +33,7 @@ constexpr double kRate = 22050.0;
 
 struct Options {
   std::string dir;
-  int pairs = 9;
+  int pairs = 25;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -104,7 +104,7 @@ struct SpeedRow {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: engine_bench [--dir DIR] [--pairs 9]\n");
+    std::fprintf(stderr, "usage: engine_bench [--dir DIR] [--pairs 25]\n");
     return 2;
   }
   const std::string dir = o.dir.empty() ? demo::own_directory() : o.dir;
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   for (const auto& r : rows) std::printf(" %.2f |", (r.front_ms - r.engine_ms) / r.input_seconds);
   std::printf("\n| engine's audio given to the front before the host's first sample, ms |");
   for (const auto& r : rows) std::printf(" %.0f |", r.before_first_ms);
-  std::printf("\n| the engine's first chunk, ms |");
+  std::printf("\n| the same without the front: the engine's first chunk, ms |");
   for (const auto& r : rows) std::printf(" %.0f |", r.first_chunk_ms);
   std::printf("\n| first sample at the host, engine alone, ms after the call |");
   for (const auto& r : rows) std::printf(" %.1f |", r.engine_first_ms);
@@ -206,6 +206,9 @@ int main(int argc, char** argv) {
       "\n\nThe engine's audio before the host's first sample is counted by a tap between the "
       "front and the engine (a stand-in voxgate2.dll that passes the request on to the real "
       "engine) in milliseconds of the engine's audio: the host hears nothing until the front has "
-      "been given that much, so for a screen reader it adds to the delay after each key.\n\n");
+      "been given that much. Without the front the host hears the engine's first chunk as it "
+      "comes, so "
+      "the difference between those two rows is the delay the front adds for a screen-reader "
+      "user, after every key.\n\n");
   return 0;
 }
