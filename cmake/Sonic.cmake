@@ -38,8 +38,9 @@ endfunction()
 _sonic_library(sonic -O2)
 add_library(sonic::sonic ALIAS sonic)
 # The same source for SSE2, as voxgate.dll links it (vox_sse2, cmake/Sse2.cmake). -O3 vectorizes
-# the pitch search and the overlap-add, integer loops, with SSE2: several times faster than -O2
-# and the same bytes (a test compares the two builds; the benchmark times them).
+# the pitch search (sums of absolute differences, integer loops) and the buffer copies with SSE2:
+# several times faster than -O2, the same bytes (a test compares the two builds; the benchmark
+# times them).
 _sonic_library(sonic_sse2 -O3)
 target_link_libraries(sonic_sse2 PRIVATE vox_sse2)
 # The SSE2 build at -O2, for that comparison only: never linked into what ships.
