@@ -26,15 +26,23 @@ if(NOT EXISTS ${SONIC_SOURCE_DIR}/sonic.c)
     PATTERNS sonic-release-0.2.0/sonic.c sonic-release-0.2.0/sonic.h sonic-release-0.2.0/COPYING)
 endif()
 
-# Third-party code: built as it is, its warnings are not ours to fix.
+# Third-party code: built as it is, its warnings are not ours to fix. The flags after the name
+# choose the optimisation; none of them may change a result: floating-point contraction stays
+# off (it would fuse a multiply and an add into one rounding where the processor has FMA).
 function(_sonic_library name)
   add_library(${name} STATIC ${SONIC_SOURCE_DIR}/sonic.c)
   target_include_directories(${name} SYSTEM PUBLIC ${SONIC_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -w -O2)
+  target_compile_options(${name} PRIVATE -w ${ARGN} -ffp-contract=off)
 endfunction()
 
-_sonic_library(sonic)
+_sonic_library(sonic -O2)
 add_library(sonic::sonic ALIAS sonic)
-# The same source for SSE2, as voxgate.dll links it (vox_sse2, cmake/Sse2.cmake).
-_sonic_library(sonic_sse2)
+# The same source for SSE2, as voxgate.dll links it (vox_sse2, cmake/Sse2.cmake). -O3 vectorizes
+# the pitch search (sums of absolute differences, integer loops) and the buffer copies with SSE2:
+# several times faster than -O2, the same bytes (a test compares the two builds; the benchmark
+# times them).
+_sonic_library(sonic_sse2 -O3)
 target_link_libraries(sonic_sse2 PRIVATE vox_sse2)
+# The SSE2 build at -O2, for that comparison only: never linked into what ships.
+_sonic_library(sonic_sse2_o2 -O2)
+target_link_libraries(sonic_sse2_o2 PRIVATE vox_sse2)

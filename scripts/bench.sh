@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The benchmark (not part of the tests): builds both trees, runs stage_bench under Wine in the
-# demo's own prefix and the native allocation count, prints the tables and writes them, with the
-# machine and the way to reproduce them, to docs/benchmarks.md. It prints figures; it never fails
-# on them.
+# The benchmark (not part of the tests): builds what it runs in both trees, runs stage_bench and
+# engine_bench under Wine in the demo's own prefix and the native allocation count, prints the
+# tables and writes them, with the machine and the way to reproduce them, to docs/benchmarks.md.
+# It prints figures; it never fails on them.
 #   bash scripts/bench.sh [--minutes N] [--reps N]     (defaults: 10 minutes, best of 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,11 +19,13 @@ done
 [[ $minutes =~ ^[0-9]+$ && $reps =~ ^[0-9]+$ ]] || { echo "bench: --minutes and --reps take whole numbers" >&2; exit 2; }
 
 bash scripts/setup.sh
-for preset in native mingw; do
-  echo "== build: $preset" >&2
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j2 >&2
-done
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "== build: native" >&2
+cmake --preset native >/dev/null
+cmake --build --preset native -j2 --target stage_alloc_bench scale_bench >&2
+echo "== build: mingw" >&2
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j2 --target stage_bench engine_bench >&2
 
 mkdir -p out docs
 speech=$(realpath out/bench_speech.wav)
@@ -37,24 +39,35 @@ trap '"$runner" --stop >/dev/null 2>&1 || true' EXIT
 echo "== stage_bench under Wine: ${minutes} minutes of speech per run, best of ${reps} (a few minutes)" >&2
 wine_tables=$("$runner" build/mingw/demo-install/stage_bench.exe --in "Z:$speech" \
   --minutes "$minutes" --reps "$reps" | tr -d '\r')
+echo "== engine_bench under Wine: the real engine alone and through the front" >&2
+engine_tables=$("$runner" build/mingw/bench-engine/engine_bench.exe --pairs $((8 * reps + 1)) |
+  tr -d '\r')
 echo "== native allocation count and volume loop" >&2
 native_tables=$(build/native/bin/stage_alloc_bench; build/native/bin/scale_bench)
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || echo unknown)
 report=$(cat <<REPORT
 # Benchmarks
 
 Measured $(date -u '+%Y-%m-%d %H:%M UTC') in one run of \`bash scripts/bench.sh --minutes $minutes --reps $reps\`
 on: ${cpu}, $(nproc) cores; $(wine --version) (32-bit prefix); $(i686-w64-mingw32-g++-posix --version | head -1).
+Load average (1, 5 and 15 minutes) at the start: ${load_before}; at the end: ${load_after}. A load
+near or above the number of cores means other work shared the processor during the run.
 Machines like this one are noisy, so the stage is compared as ratios: front against a bare Sonic
-loop of the same chunking, compiled with the same flags, in the same process, runs interleaved.
+loop of the same chunking, compiled with the same flags, in the same process, runs interleaved;
+voxgate.dll against the same front over Sonic at -O2 in alternating pairs of runs, as medians.
 
-To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`). It rebuilds both
-trees, speaks a paragraph with espeak-ng, repeats it to the wanted length and runs
-\`build/mingw/demo-install/stage_bench.exe\` under Wine (prefix \`build/mingw/demo-wineprefix\`)
-and \`build/native/bin/stage_alloc_bench\` and \`scale_bench\`. It prints figures and never fails on them.
+To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`). It builds the
+benchmark's targets in both trees, speaks a paragraph with espeak-ng, repeats it to the wanted
+length and runs \`build/mingw/demo-install/stage_bench.exe\` and
+\`build/mingw/bench-engine/engine_bench.exe\` under Wine (prefix \`build/mingw/demo-wineprefix\`)
+and \`build/native/bin/stage_alloc_bench\` and \`scale_bench\`. It prints figures and never fails
+on them.
 
 ${wine_tables}
+
+${engine_tables}
 
 ${native_tables}
 
@@ -63,6 +76,10 @@ ${native_tables}
 - At speed 1.0 Sonic copies its input straight through, so the bare loop is nearly free and any
   fixed per-chunk work of the front shows up as a large percentage of very little; that column's
   overhead is not a goal.
+- The -O2 table runs voxgate.dll against a copy built from the same sources in which only
+  Sonic is compiled at -O2 instead of -O3 (both for SSE2 with SSE arithmetic, no floating-point
+  contraction), so its ratio is the compiler's vectorization of Sonic's integer loops alone. The
+  byte comparison covers every byte the host is given in one run of each at each speed.
 - The volume-0.7 table compares the front at volume 0.7 with the front at volume 1.0 (which skips
   scaling) on the input scaled by 0.7 beforehand, so the stream works on the same samples in both
   and the difference is the scaling alone (one SSE2 pass, eight samples at a time, per chunk);
@@ -76,6 +93,10 @@ ${native_tables}
   mode; Windows' registry is not Wine's, so this cost does not carry over. For playback what
   counts is the read's share of a chunk's real-time duration (the settings table).
 - Peak working set includes the host's input buffer (the repeated speech, held in memory).
+- The real-engine table times whole requests of eSpeak (a paragraph, a few tens of milliseconds
+  each), so the machine's load moves it more than the long runs above; the pairs' medians are
+  meant to hold up under that. At speed 1.0 the front's share is within that noise. The delay to
+  the first audio is counted, not timed: it does not depend on the load.
 - Allocations are counted natively with a malloc interposer (glibc's \`__libc_malloc\` and
   relatives) around the portable stage, \`bind_stage\` + \`speak\` with a fake engine.
 REPORT

@@ -1,12 +1,13 @@
 // stage_bench: the benchmark of voxgate.dll under Wine. Prints its figures as Markdown tables;
 // it checks nothing and fails only when it cannot run.
 //
-//   stage_bench --in SPEECH.wav [--minutes 10] [--reps 3] [--front DIR]
+//   stage_bench --in SPEECH.wav [--minutes 10] [--reps 3] [--front DIR] [--o2-front DIR]
 //
 // The speech is repeated to at least --minutes of audio and played in 1024-sample engine chunks
 // through the front (demo engine behind it) and through a bare Sonic loop of the same chunking in
 // this process. Each figure is the best of --reps runs, front and bare runs interleaved so that
-// machine noise hits both alike.
+// machine noise hits both alike. The front is also timed against the same front built over Sonic
+// at -O2 (--o2-front, default the sonic-o2 folder beside this program), in adjacent pairs of runs.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -34,6 +35,10 @@ namespace {
 
 const float kSpeeds[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
 constexpr size_t kSpeedCount = sizeof kSpeeds / sizeof kSpeeds[0];
+// Speeds at which Sonic works on every sample (at 1.0 it copies its input through).
+const float kBuildSpeeds[] = {0.5f, 1.5f, 2.0f, 3.0f};
+constexpr size_t kBuildSpeedCount = sizeof kBuildSpeeds / sizeof kBuildSpeeds[0];
+constexpr double kBuildGoal = 2.5;
 constexpr uint32_t kChunk = kDemoChunkSamples;
 constexpr uint32_t kCalls = 50000000;
 constexpr uint32_t kSettingsReads = 5000;
@@ -44,6 +49,7 @@ constexpr float kVolume = 0.7f;
 struct Options {
   std::string input;
   std::string front_dir;
+  std::string o2_front_dir;
   double minutes = 10;
   int reps = 3;
 };
@@ -55,6 +61,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.input = argv[i + 1];
     else if (arg == "--front")
       o.front_dir = argv[i + 1];
+    else if (arg == "--o2-front")
+      o.o2_front_dir = argv[i + 1];
     else if (arg == "--minutes")
       o.minutes = std::atof(argv[i + 1]);
     else if (arg == "--reps")
@@ -116,13 +124,52 @@ void print_cost(const char* name, const Row& row, const Row& bare) {
   std::printf("\n");
 }
 
+void print_build_pairs(const bench::BuildPairs (&rows)[kBuildSpeedCount], size_t input_samples,
+                       int pairs) {
+  const auto rate = [&](double seconds) {
+    return static_cast<double>(input_samples) / seconds / 1e6;
+  };
+  std::printf("### voxgate.dll's Sonic (-O3) against the same front with Sonic at -O2\n\n");
+  std::printf(
+      "The same front twice in this process, each beside its own copy of the demo engine: as "
+      "built (Sonic at -O3, SSE2) and over Sonic at -O2 (SSE2), memory mode, volume 1.0, "
+      "%u-sample chunks. One untimed run of each compares their output byte for byte; then %d "
+      "adjacent pairs of runs per speed, the order alternating; medians.\n\n",
+      kChunk, pairs);
+  std::printf("| speed |");
+  for (float s : kBuildSpeeds) std::printf(" %.1f |", double{s});
+  std::printf("\n|---|");
+  for (size_t i = 0; i < kBuildSpeedCount; ++i) std::printf("---:|");
+  std::printf("\n| voxgate.dll, million input samples a second |");
+  for (const auto& r : rows) std::printf(" %.2f |", rate(r.median_seconds));
+  std::printf("\n| over Sonic at -O2, million input samples a second |");
+  for (const auto& r : rows) std::printf(" %.2f |", rate(r.median_other_seconds));
+  std::printf("\n| times as fast, median of the pairs |");
+  for (const auto& r : rows) std::printf(" %.2f |", r.median_ratio);
+  std::printf("\n| output, byte for byte |");
+  for (const auto& r : rows) {
+    if (r.output.same)
+      std::printf(" same, %llu bytes |", static_cast<unsigned long long>(r.output.kept_bytes));
+    else
+      std::printf(" DIFFERENT from byte %llu |",
+                  static_cast<unsigned long long>(r.output.first_difference));
+  }
+  bool met = true;
+  for (const auto& r : rows) met = met && r.output.same && r.median_ratio >= kBuildGoal;
+  std::printf(
+      "\n\nGoal (at least %.1f times as fast at each of these speeds, median of the pairs, and "
+      "the same bytes): %s.\n\n",
+      kBuildGoal, met ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: stage_bench --in SPEECH.wav [--minutes 10] [--reps 3] [--front DIR]\n");
+                 "usage: stage_bench --in SPEECH.wav [--minutes 10] [--reps 3] [--front DIR] "
+                 "[--o2-front DIR]\n");
     return 2;
   }
   std::vector<int16_t> speech;
@@ -185,6 +232,22 @@ int main(int argc, char** argv) {
     }
   }
   const int pairs = 4 * o.reps + 1;
+  // After the engine's handle is taken above: this front loads another copy of the engine.
+  demo::FrontClient o2_front;
+  if (!demo::load_front(
+          o.o2_front_dir.empty() ? demo::own_directory() + "\\sonic-o2" : o.o2_front_dir, o2_front,
+          error)) {
+    std::fprintf(stderr, "stage_bench: %s\n", error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "\nagainst Sonic at -O2, %d pairs", pairs);
+  bench::BuildPairs build_pairs[kBuildSpeedCount];
+  for (size_t s = 0; s < kBuildSpeedCount; ++s) {
+    build_pairs[s] = bench::run_build_pairs(front, o2_front, input.data(), input.size(), kChunk,
+                                            kBuildSpeeds[s], pairs);
+    std::fprintf(stderr, ".");
+  }
+  FreeLibrary(o2_front.module);
   std::fprintf(stderr, "\nvolume %.1f against pre-scaled 1.0, %d pairs", double{kVolume}, pairs);
   for (size_t s = 0; s < kSpeedCount; ++s) {
     front.set_boost(kSpeeds[s]);
@@ -242,6 +305,8 @@ int main(int argc, char** argv) {
   std::printf(
       "Memory-mode goal (front at most 3%% over bare Sonic at 0.5, 1.5, 2.0 and 3.0): %s.\n\n",
       goal_met ? "met" : "MISSED");
+
+  print_build_pairs(build_pairs, input.size(), pairs);
 
   std::printf("### Volume %.1f against volume 1.0 on the same samples\n\n", double{kVolume});
   std::printf(

@@ -4,6 +4,9 @@
 // Built without SSE, like processor_check.cpp: DllMain checks the processor before it calls into
 // the core, which is built for SSE2. The setters take the float argument's 32 bits (the same
 // stdcall stack slot) and store them untouched: no float register sees a host's factor here.
+// This file defines setboost and setvolume on the float argument's bits, so voxgate.h leaves out
+// its float declarations of them here.
+#define VOXGATE_BUILDING_FRONT
 #include <windows.h>
 
 #include "../core/engine_binding.h"
