@@ -58,7 +58,7 @@ expect_code "earlier run" 0
 
 # 150 KB of text, more than an argument list may hold; given on standard input.
 paragraph="The quick brown fox jumps over the lazy dog. Speech that runs faster or slower keeps its pitch, and every chunk of it reaches the listener in order. "
-for _ in $(seq 1000); do printf '%s' "$paragraph"; done >"$caller/large.txt"
+for _ in $(seq 1010); do printf '%s' "$paragraph"; done >"$caller/large.txt"
 printf 'Heute ist es minus fünf Grad.' >"$caller/german.txt"
 
 # name|how the text is given|text or file|voice
