@@ -88,7 +88,7 @@ std::string hand_over_settings(const demo::FrontClient& front, const demo::HostO
   }
   if (!demo::write_registry_settings(options.speed_percent, options.volume_percent, error))
     return "";
-  return asked + ", in HKCU\\" VOXGATE_SETTINGS_KEY;
+  return asked + ", from the registry";
 }
 
 void print_capture(const std::string& what) {

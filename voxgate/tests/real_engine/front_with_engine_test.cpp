@@ -250,7 +250,6 @@ std::string long_text() {
 TEST(FrontWithEngine, FlushFromAnotherThreadEndsTheRequestAtOnceAndTheNextIsClean) {
   const std::wstring dir = demo_dir();
   const std::string text = long_text();
-  const Samples sentence_alone = engine_run(dir, kSentence).recording.all();
   Recording cancelled, next;
   int32_t result = -100, next_result = -100, busy_after = -100;
   using Clock = std::chrono::steady_clock;
@@ -288,7 +287,22 @@ TEST(FrontWithEngine, FlushFromAnotherThreadEndsTheRequestAtOnceAndTheNextIsClea
   EXPECT_LT(seconds(cancelled.all().size()), 30.0) << "seconds of speech delivered after a flush";
   EXPECT_EQ(busy_after, 0) << "spcSynReadStat after the request";
   EXPECT_EQ(next_result, 0);
-  EXPECT_NEAR(seconds(next.all().size()), seconds(sentence_alone.size()), 0.25)
+
+  // The sentence as the engine alone makes it after a request stopped after as many chunks. A
+  // stop by spcSynFlush leaves eSpeak's state a little apart from a stop by the callback (about
+  // 10 ms in the next request's length), far less than one leftover 200 ms chunk of the long
+  // text would add.
+  Recording stopped_alone, next_alone;
+  fresh(dir, [&] {
+    Engine engine(dir);
+    ASSERT_NE(engine.speak, nullptr);
+    stopped_alone.stop_at = static_cast<int>(cancelled.deliveries.size());
+    t_recording = &stopped_alone;
+    engine.say(text.c_str());
+    t_recording = &next_alone;
+    engine.say(kSentence);
+  });
+  EXPECT_NEAR(seconds(next.all().size()), seconds(next_alone.all().size()), 0.05)
       << "the next request is not the sentence alone";
 }
 
