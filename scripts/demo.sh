@@ -227,7 +227,7 @@ engine_voices() {
 }
 
 # Seconds from the host's report line "<label>: 2.275 s of speech ...".
-seconds_of() { sed -n "s/^$1[^:]*: \\([0-9.]*\\) s of speech.*/\\1/p" <<<"$host_output" | head -n 1; }
+seconds_of() { sed -n "s/^$1[^:]*: \\([0-9.]*\\) s of speech.*/\\1/p; T; q" <<<"$host_output"; }
 
 voice_args=()
 [ -z "$voice" ] || voice_args=(--voice "$voice")
