@@ -38,7 +38,7 @@ file(GLOB_RECURSE VOX_TIDY_CANDIDATES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/voxgate/*.cpp ${PROJECT_SOURCE_DIR}/voxpaths/*.cpp
   ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.cpp
   ${PROJECT_SOURCE_DIR}/demo/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.cpp
-  ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
+  ${PROJECT_SOURCE_DIR}/fuzz/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 vox_collect_target_sources(${PROJECT_SOURCE_DIR} VOX_COMPILED_SOURCES)
 
 # run-clang-tidy takes regular expressions: one anchored, escaped pattern per file.

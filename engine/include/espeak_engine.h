@@ -53,6 +53,24 @@ typedef int32_t(ENGINE_STDCALL* engine_speak_fn)(const char* text, const char* v
                                                  uint32_t, uint32_t, engine_audio_callback);
 typedef int32_t(ENGINE_STDCALL* engine_call_fn)(void);
 
+// The exports themselves, for the engine's own definitions (opt-in: a host reaches them through
+// voxgate.dll, whose spcSynSpeak has parameters of the front's own).
+#if defined(ESPEAK_ENGINE_DECLARE_EXPORTS)
+int32_t ENGINE_STDCALL spcSynSpeak(const char* text, const char* voice, uint32_t, uint32_t,
+                                   uint32_t, engine_audio_callback callback);
+int32_t ENGINE_STDCALL spcSynFlush(void);
+int32_t ENGINE_STDCALL spcSynReadStat(void);
+int32_t ENGINE_STDCALL spcSynInit(void);
+int32_t ENGINE_STDCALL spcSynTerm(void);
+int32_t ENGINE_STDCALL SynSpeak(void);
+int32_t ENGINE_STDCALL spcSynCntl(void);
+int32_t ENGINE_STDCALL spcSynPause(void);
+int32_t ENGINE_STDCALL spcSynRepeat(void);
+int32_t ENGINE_STDCALL spcSynResume(void);
+int32_t ENGINE_STDCALL spcSynSelDev(void);
+int32_t ENGINE_STDCALL spcSynSpeakEx(void);
+#endif
+
 #ifdef __cplusplus
 }
 #endif

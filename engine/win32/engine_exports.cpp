@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#define ESPEAK_ENGINE_DECLARE_EXPORTS
 #include "espeak_engine.h"
 #include "espeak_session.h"
 #include "float_env.h"
@@ -17,6 +18,17 @@ namespace {
 std::atomic<bool> g_busy{false};
 // Set by spcSynFlush; read before every chunk; cleared when a request begins.
 std::atomic<bool> g_flush{false};
+// True while a speak request holds the turn (spcSynReadStat).
+std::atomic<bool> g_speaking{false};
+
+// Marks a speak request under way for the length of a scope.
+class Speaking {
+ public:
+  Speaking() noexcept { g_speaking.store(true, std::memory_order_release); }
+  ~Speaking() { g_speaking.store(false, std::memory_order_release); }
+  Speaking(const Speaking&) = delete;
+  Speaking& operator=(const Speaking&) = delete;
+};
 
 class Turn {
  public:
@@ -62,6 +74,7 @@ int32_t __stdcall spcSynSpeak(const char* text, const char* voice, uint32_t, uin
   if (!turn.held()) {
     return ENGINE_BUSY;
   }
+  const Speaking speaking;
   g_flush.store(false, std::memory_order_release);
   if (text == nullptr) {
     return ENGINE_NO_TEXT;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "espeak_engine.h"
@@ -25,6 +26,22 @@ bool append(wchar_t* path, size_t capacity, const wchar_t* tail) {
   return true;
 }
 
+// phondata begins with the data's version and sample rate (32-bit little-endian each). eSpeak
+// only warns about another version and goes on with tables it misreads.
+bool is_espeak_148_data(const wchar_t* phondata) {
+  HANDLE file = CreateFileW(phondata, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  unsigned char head[8] = {};
+  DWORD read = 0;
+  const bool ok = ReadFile(file, head, sizeof head, &read, nullptr) && read == sizeof head;
+  CloseHandle(file);
+  constexpr unsigned char kExpected[8] = {0x01, 0x48, 0x01, 0x00, 0x22, 0x56, 0x00, 0x00};
+  return ok && std::memcmp(head, kExpected, sizeof head) == 0;  // 0x014801, 22050 Hz
+}
+
 bool has_data(const wchar_t* folder) {
   for (const wchar_t* name : kDataFiles) {
     wchar_t file[kWidePathChars + 32] = L"";
@@ -35,6 +52,9 @@ bool has_data(const wchar_t* folder) {
     }
     const DWORD attributes = GetFileAttributesW(file);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return false;
+    }
+    if (std::wcscmp(name, L"phondata") == 0 && !is_espeak_148_data(file)) {
       return false;
     }
   }

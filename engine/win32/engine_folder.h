@@ -16,7 +16,7 @@ constexpr size_t kMaxFolderBytes = 100;
 
 // Writes the folder of the engine's module file to `out`, without a trailing separator except
 // at a drive's root. Returns ENGINE_OK, ENGINE_NO_DATA when espeak-data lacks one of eSpeak's
-// phoneme files, or ENGINE_PATH_UNUSABLE.
+// phoneme files or holds another version's, or ENGINE_PATH_UNUSABLE.
 int32_t find_engine_folder(char (&out)[kMaxFolderBytes + 1]) noexcept;
 
 }  // namespace engine

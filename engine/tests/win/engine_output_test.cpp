@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ const Case kCases[] = {
     {"russian", "ru"},      // Cyrillic capitals: lower-cased by the engine's own tables
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.reference; }
+
 class MatchesEspeakProgram : public testing::TestWithParam<Case> {};
 
 TEST_P(MatchesEspeakProgram, FirstRequestGivesTheProgramsSamples) {
@@ -41,6 +45,8 @@ TEST_P(MatchesEspeakProgram, FirstRequestGivesTheProgramsSamples) {
   ASSERT_EQ(engine.speak(text.c_str(), c.voice), ENGINE_OK);
   EXPECT_EQ(compare_samples(g_recording.audio, expected), "");
   // 200 ms chunks, shorter at clause ends; whole samples only.
+  ASSERT_FALSE(g_recording.chunks.empty());
+  EXPECT_EQ(*std::max_element(g_recording.chunks.begin(), g_recording.chunks.end()), 8820);
   for (size_t i = 0; i < g_recording.chunks.size(); ++i) {
     EXPECT_GT(g_recording.chunks[i], 0) << "chunk " << i;
     EXPECT_LE(g_recording.chunks[i], 8820) << "chunk " << i;

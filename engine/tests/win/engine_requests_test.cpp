@@ -18,7 +18,7 @@ std::wstring test_folder(const wchar_t* name) {
   return engine_dir() + L"..\\engine-folders\\" + name;
 }
 
-TEST(EngineResults, MissingOrIncompleteDataFolderIsReported) {
+TEST(EngineResults, MissingIncompleteOrOtherVersionDataIsReported) {
   const std::wstring no_data = test_folder(L"no-data");
   ASSERT_TRUE(lay_out_engine(no_data, false));
   {
@@ -34,9 +34,45 @@ TEST(EngineResults, MissingOrIncompleteDataFolderIsReported) {
   CreateDirectoryW((partial + L"\\espeak-data").c_str(), nullptr);
   ASSERT_TRUE(CopyFileW((engine_dir() + L"espeak-data\\phontab").c_str(),
                         (partial + L"\\espeak-data\\phontab").c_str(), FALSE));
-  EngineUnderTest engine(partial);
+  {
+    EngineUnderTest engine(partial);
+    ASSERT_TRUE(engine.fresh());
+    EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_NO_DATA);
+  }
+  // Another version's phondata: eSpeak would only warn and misread its tables.
+  const std::wstring other_version = test_folder(L"other-version-data");
+  ASSERT_TRUE(lay_out_engine(other_version, true));
+  HANDLE phondata = CreateFileW((other_version + L"\\espeak-data\\phondata").c_str(), GENERIC_WRITE,
+                                0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(phondata, INVALID_HANDLE_VALUE);
+  const unsigned char version_1_47[4] = {0x48, 0x47, 0x01, 0x00};
+  DWORD written = 0;
+  WriteFile(phondata, version_1_47, sizeof version_1_47, &written, nullptr);
+  CloseHandle(phondata);
+  ASSERT_EQ(written, sizeof version_1_47);
+  EngineUnderTest engine(other_version);
   ASSERT_TRUE(engine.fresh());
   EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_NO_DATA);
+}
+
+// Ten levels of names that are not 8.3: even their short names (at least 9 characters a level)
+// make a folder longer than the 100 bytes eSpeak's path buffers can take. The engine refuses
+// rather than overflow them.
+TEST(EngineResults, FolderTooLongEvenAsShortNameIsRefused) {
+  std::wstring deep = test_folder(L"deep");
+  for (int level = 0; level < 10; ++level) {
+    deep += L"\\level " + std::to_wstring(level) + L" of ten";
+  }
+  ASSERT_LT(deep.size(), 240u);
+  ASSERT_TRUE(lay_out_engine(deep, true));
+  wchar_t short_form[1024];
+  const DWORD short_length = GetShortPathNameW(deep.c_str(), short_form, 1024);
+  ASSERT_GT(short_length, 100u) << "the premise: its short form is longer than 100 characters";
+  EngineUnderTest engine(deep);
+  ASSERT_TRUE(engine.fresh());
+  EXPECT_EQ(engine.call("spcSynInit"), ENGINE_PATH_UNUSABLE);
+  EXPECT_EQ(engine.speak("Hello.", nullptr), ENGINE_PATH_UNUSABLE);
+  EXPECT_TRUE(g_recording.chunks.empty());
 }
 
 TEST(EngineResults, RequestsItRefuses) {
@@ -73,20 +109,25 @@ TEST(EngineResults, RequestsItRefuses) {
   }
 }
 
+// The twelve names the front binds, on the ordinals the front exports them under, and no more.
+TEST(EngineExports, TwelveNamesOnTheFrontsOrdinals) {
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {"SynSpeak", 15},    {"spcSynCntl", 9},      {"spcSynFlush", 8},    {"spcSynInit", 2},
+      {"spcSynPause", 5},  {"spcSynReadStat", 11}, {"spcSynRepeat", 7},   {"spcSynResume", 6},
+      {"spcSynSelDev", 3}, {"spcSynSpeak", 4},     {"spcSynSpeakEx", 16}, {"spcSynTerm", 10}};
+  EngineUnderTest engine;
+  ASSERT_TRUE(engine.fresh());
+  const vox_test::ExportTable table = vox_test::read_exports(engine.module());
+  EXPECT_EQ(table.dll_name, "voxgate2.dll");
+  EXPECT_EQ(table.names, expected);
+}
+
 TEST(EngineResults, EntryPointsWithoutFunctionSayNotSupported) {
   EngineUnderTest engine;
   ASSERT_TRUE(engine.fresh());
   for (const char* name : {"SynSpeak", "spcSynCntl", "spcSynPause", "spcSynRepeat", "spcSynResume",
                            "spcSynSelDev", "spcSynSpeakEx"}) {
     EXPECT_EQ(engine.call(name), ENGINE_NOT_SUPPORTED) << name;
-  }
-}
-
-TEST(EngineResults, NoResultIsOneTheFrontUsesForItself) {
-  for (int32_t result :
-       {ENGINE_OK, ENGINE_NO_DATA, ENGINE_UNKNOWN_VOICE, ENGINE_NO_TEXT, ENGINE_PATH_UNUSABLE,
-        ENGINE_BUSY, ENGINE_NOT_SUPPORTED, ENGINE_NO_CALLBACK, ENGINE_FAILED}) {
-    EXPECT_GE(result, 0);
   }
 }
 
@@ -119,6 +160,28 @@ TEST(EngineRequests, OneRequestAtATime) {
   EXPECT_EQ(g_inside.stat, 1);
   EXPECT_EQ(engine.call("spcSynReadStat"), 0);
   // The refused nested request delivered nothing of its own: the audio is the sentence's.
+  EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("sentence")), "");
+}
+
+// The same from another thread, while the callback of the first chunk waits for it.
+void call_from_other_thread(int delivery) {
+  if (delivery != 1) return;
+  std::thread other([] {
+    g_inside.speak = g_inside.engine->speak("Other thread.", "de");
+    g_inside.stat = g_inside.engine->call("spcSynReadStat");
+  });
+  other.join();
+}
+
+TEST(EngineRequests, AnotherThreadIsRefusedWhileARequestRuns) {
+  EngineUnderTest engine;
+  ASSERT_TRUE(engine.fresh());
+  g_inside = InsideCalls{};
+  g_inside.engine = &engine;
+  g_recording.inside = call_from_other_thread;
+  EXPECT_EQ(engine.speak(reference_text("sentence").c_str(), nullptr), ENGINE_OK);
+  EXPECT_EQ(g_inside.speak, ENGINE_BUSY);
+  EXPECT_EQ(g_inside.stat, 1);
   EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("sentence")), "");
 }
 

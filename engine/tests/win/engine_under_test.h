@@ -35,6 +35,7 @@ class EngineUnderTest {
 
   // False when the module could not be loaded, or was loaded already (then it is not fresh).
   bool fresh() const { return module_ != nullptr && !was_loaded_; }
+  HMODULE module() const { return module_; }
   FARPROC entry(const char* name) const;
   int32_t speak(const char* text, const char* voice,
                 engine_audio_callback callback = &record) const;
