@@ -175,7 +175,7 @@ if [ -z "$prebuilt" ]; then
   build=$root/build/mingw
   targets=(demo_host)
   [ -z "$wav" ] || targets+=(demo_engine)
-  echo "build: the front, the engine and the demo host, into build/mingw/speech-demo (the first run takes a few minutes)"
+  echo "build: the front, the engine and the demo host, into build/mingw/speech-demo (the first run takes a minute or so)"
   mkdir -p build
   log=$root/build/demo-build.log
   if ! { cmake --preset mingw && cmake --build build/mingw --target "${targets[@]}"; } >"$log" 2>&1; then
