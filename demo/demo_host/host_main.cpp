@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
                            capture_audio);
     }
   }
+  if (result != 0 && !options.wav_file.empty())  // the replay engine's results are its own
+    return fail("spcSynSpeak returned " + std::to_string(result));
   if (result != 0) {
     const std::string why = demo::describe_speak_result(result);
     return demo::is_unknown_voice(result)
