@@ -240,8 +240,12 @@ else
   # The host's exit code 3: the engine has no voice of that name.
   run_host --text "Z:$text" "${voice_args[@]}" --engine-alone
   [ "$host_code" != 3 ] || die "the engine has no voice '$voice'; its voices are: $(engine_voices)"
-  printf '%s\n' "$host_output"
-  [ "$host_code" = 0 ] || die "the demo host failed (see above)"
+  if [ "$host_code" != 0 ]; then
+    printf '%s\n' "$host_output"
+    die "the demo host failed (see above)"
+  fi
+  # Only the measurement: what else the engine says, it says again in the run through the front.
+  grep '^engine alone:' <<<"$host_output" || true
   source_seconds=$(seconds_of "engine alone")
   source_name="the engine alone"
   speak_with_host --text "Z:$text" "${voice_args[@]}" --out "Z:$result" \

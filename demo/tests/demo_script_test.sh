@@ -65,6 +65,7 @@ printf 'Heute ist es minus fünf Grad.' >"$caller/german.txt"
 spoken_cases=(
   "after a lone --|--|-5 degrees outside|"
   "German voice|args|Es ist heute minus fünf Grad draußen.|de"
+  "Russian voice, whose notice the engine prints once|args|Привет, Мир! Москва — столица России.|ru"
   "relative text file|file|german.txt|de"
   "150 KB on standard input|stdin|large.txt|"
 )
