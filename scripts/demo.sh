@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the DLLs (copied into dist/), then speaks a
-# sentence through the real voxgate.dll under 32-bit Wine: espeak-ng turns the text into a
-# 22050 Hz WAV, the demo host plays it through voxgate.dll and the demo engine (voxgate2.dll) at
-# the asked speed and volume, and writes what its audio callback receives to a WAV file.
+# The main job: speaks a text through the real voxgate.dll and a real speech engine inside one
+# Windows process under 32-bit Wine. The engine is eSpeak, built as voxgate2.dll beside the front
+# in build/mingw/speech-demo (as a user's install looks); the demo host hands the text and the
+# voice to the front's spcSynSpeak and writes what its audio callback receives to a WAV file.
+# Nothing is synthesized outside Wine. The host also speaks the text once with the engine alone,
+# in a process of its own, so that the report compares the engine's own duration for the text
+# with the duration through the front.
 #
-# Every run works in a fresh temporary folder, so a failed step can never leave an earlier run's
-# audio to be played or reported. Relative paths are taken from the caller's working directory.
+# It installs what is missing, then builds only what it speaks with: the front, the engine and
+# the demo host (--wav also the replay engine). Every run works in a fresh temporary folder, so a
+# failed step can never leave an earlier run's audio to be played or reported. Relative paths are
+# taken from the caller's working directory.
 #
 # The tests run the demo against a finished build tree: VOXTOOLS_DEMO_BUILD_DIR=<mingw build
 # tree> skips setup and build and uses that tree's demo host and Wine runner.
@@ -17,15 +22,18 @@ cd "$root"
 usage() {
   cat <<'USAGE'
 usage: bash scripts/demo.sh [options] [--] [TEXT...]
-  TEXT            what to say (default: a sentence about the demo); after "--" even text
-                  that starts with "--" is taken as text
-  --voice VOICE   the espeak-ng voice for TEXT, e.g. de or ja (default: espeak-ng's English)
-  --wav FILE      speak this WAV instead (16-bit PCM mono, 22050 Hz); no espeak-ng needed
-  --speed PCT     speech rate in percent, 10 to 1000 (default 150)
-  --volume PCT    loudness in percent, 1 to 1000 (default 100)
-  --setters       hand speed and volume to setboost/setvolume instead of the registry
-  --out FILE      where to write the result (default out/speech.wav in the project folder)
-  --no-play       do not try to play the result
+  TEXT              what to say (default: a sentence about the demo); text that starts with
+                    "-" goes after a lone "--"
+  --text-file FILE  say the text in FILE (UTF-8), or in standard input when FILE is "-"
+  --voice VOICE     the engine's voice for the text, e.g. de or ru (default: English); an
+                    unknown name lists the voices there are
+  --speed PCT       speech rate in percent, 10 to 1000 (default 150)
+  --volume PCT      loudness in percent, 1 to 1000 (default 100)
+  --setters         hand speed and volume to setboost/setvolume instead of the registry
+  --out FILE        where to write the result (default out/speech.wav in the project folder)
+  --no-play         do not try to play the result
+  --wav FILE        instead of text, replay this WAV (16-bit PCM mono, 22050 Hz) through the
+                    replay engine, a stand-in that plays what the host hands it
 USAGE
 }
 
@@ -86,27 +94,29 @@ speed=150
 volume=100
 mode=()
 wav=""
+text_file=""
 out=""
 voice=""
 play=1
 words=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --speed | --volume | --wav | --out | --voice)
-      [ $# -ge 2 ] || { usage >&2; die "$1 needs a value"; }
+    --speed | --volume | --wav | --out | --voice | --text-file)
+      [ $# -ge 2 ] || die "$1 needs a value (--help lists the options)"
       case "$1" in
         --speed) speed=$2 ;;
         --volume) volume=$2 ;;
         --wav) wav=$2 ;;
         --out) out=$2 ;;
         --voice) voice=$2 ;;
+        --text-file) text_file=$2 ;;
       esac
       shift 2 ;;
     --setters) mode=(--setters); shift ;;
     --no-play) play=0; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; words+=("$@"); break ;;
-    --*) usage >&2; die "unknown option $1 (text that starts with -- goes after a lone --)" ;;
+    -?*) die "unknown option '$1' (--help lists the options; text that starts with - goes after a lone --)" ;;
     *) words+=("$1"); shift ;;
   esac
 done
@@ -116,19 +126,40 @@ check_percent --speed "$speed" 10 1000
 check_percent --volume "$volume" 1 1000
 speed=$((10#$speed))
 volume=$((10#$volume))
-if [ ${#words[@]} -gt 0 ]; then
-  text=${words[*]}
-  [[ $text =~ [^[:space:]] ]] || die "the text is empty: give something to say, or no TEXT for the default sentence"
-else
-  text="This is voxgate, speaking through a time scale stage at one and a half times the normal rate, with the pitch unchanged."
-fi
+sources=0
+[ ${#words[@]} -eq 0 ] || sources=$((sources + 1))
+[ -z "$text_file" ] || sources=$((sources + 1))
+[ -z "$wav" ] || sources=$((sources + 1))
+[ "$sources" -le 1 ] || die "give one of TEXT, --text-file FILE and --wav FILE, not several"
+[ -z "$wav" ] || [ -z "$voice" ] || die "--voice is for text; a --wav file is replayed as it is"
+
+# The run's temporary folder; the demo prefix's wineserver is ended with it, once it is started.
+runner=""
+work=$(mktemp -d "${TMPDIR:-/tmp}/voxtools-demo.XXXXXX")
+trap '[ -z "$runner" ] || "$runner" --stop >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# The text goes to the host in a file: any length, any first character, never an option.
+text=$work/text.txt
 if [ -n "$wav" ]; then
-  [ ${#words[@]} -eq 0 ] || die "give either TEXT or --wav FILE, not both"
-  [ -z "$voice" ] || die "--voice is for TEXT; a --wav file is played as it is"
   wav_shown=$wav
   wav=$(from_caller "$wav")
   [ -f "$wav" ] && [ -r "$wav" ] || die "cannot read the WAV file '$wav_shown'"
+elif [ "$text_file" = - ]; then
+  cat >"$text" || die "cannot read the text from standard input"
+elif [ -n "$text_file" ]; then
+  source_file=$(from_caller "$text_file")
+  [ -f "$source_file" ] && [ -r "$source_file" ] || die "cannot read the text file '$text_file'"
+  cp -- "$source_file" "$text" || die "cannot read the text file '$text_file'"
+elif [ ${#words[@]} -gt 0 ]; then
+  printf '%s' "${words[*]}" >"$text"
+else
+  printf '%s' "This is voxgate, speaking through a time scale stage at one and a half times the \
+normal rate, with the pitch unchanged." >"$text"
 fi
+if [ -z "$wav" ] && ! grep -q '[^[:space:]]' "$text"; then
+  die "the text is empty: give something to say, or no TEXT for the default sentence"
+fi
+
 if [ -n "$out" ]; then
   out_shown=$out
   out=$(from_caller "$out")
@@ -140,46 +171,25 @@ check_writable "$out" "$out_shown"
 
 prebuilt=${VOXTOOLS_DEMO_BUILD_DIR:-}
 if [ -z "$prebuilt" ]; then
-  echo "== setup (installs what is missing)"
-  bash scripts/setup.sh
-fi
-if [ -z "$wav" ]; then
-  command -v espeak-ng >/dev/null ||
-    die "espeak-ng is missing: it turns the text into speech (scripts/setup.sh installs it), or use --wav FILE"
-  if [ -n "$voice" ] && ! espeak-ng -v "$voice" -q -f /dev/null 2>/dev/null; then
-    die "espeak-ng has no voice '$voice' (espeak-ng --voices lists them)"
-  fi
-fi
-
-if [ -z "$prebuilt" ]; then
-  echo "== build: PE32 DLLs, demo engine and host"
-  cmake --preset mingw >/dev/null
-  cmake --build --preset mingw -j2
-  cmake --install build/mingw --prefix dist >/dev/null
-  echo "DLLs and voxgate-check.exe in $root/dist"
+  bash scripts/setup.sh  # says "setup: all packages present", or what it installs
   build=$root/build/mingw
+  targets=(demo_host)
+  [ -z "$wav" ] || targets+=(demo_engine)
+  echo "build: the front, the engine and the demo host, into build/mingw/speech-demo (the first run takes a minute or so)"
+  mkdir -p build
+  log=$root/build/demo-build.log
+  if ! { cmake --preset mingw && cmake --build build/mingw --target "${targets[@]}"; } >"$log" 2>&1; then
+    tail -n 25 "$log" >&2
+    die "the build failed; its whole log is build/demo-build.log"
+  fi
 else
   build=$prebuilt
 fi
+demo_dir=$build/speech-demo
+host=$demo_dir/demo_host.exe
 
-# The demo's own Wine prefix (build/mingw/demo-wineprefix); its wineserver ends with the script,
-# and so does the run's temporary folder.
+echo "Wine: starting the demo's prefix (the first run creates it, which takes a minute)"
 runner=$build/wine-demo.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/voxtools-demo.XXXXXX")
-trap '"$runner" --stop >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-if [ -z "$wav" ]; then
-  echo "== text to speech: espeak-ng${voice:+ (voice $voice)}"
-  # From a file, so that text starting with "-" is spoken, never read as an option.
-  printf '%s\n' "$text" >"$work/text.txt"
-  espeak-ng ${voice:+-v "$voice"} -w "$work/input.wav" -f "$work/text.txt" ||
-    die "espeak-ng could not speak the text"
-  [ -s "$work/input.wav" ] || die "espeak-ng wrote no audio for the text"
-  wav=$work/input.wav
-  wav_shown="speech of the text by espeak-ng"
-fi
-
-echo "== Wine prefix (the first run creates it, which takes a minute)"
 "$runner" --start
 
 # The host sees Wine paths (Z: is the Unix root); its messages are shown with the caller's paths.
@@ -189,18 +199,65 @@ show_caller_paths() {
   while IFS= read -r line || [ -n "$line" ]; do
     line=${line%$'\r'}
     line=${line//"Z:$result"/$out_shown}
-    line=${line//"Z:$wav"/$wav_shown}
+    [ -z "$wav" ] || line=${line//"Z:$wav"/$wav_shown}
+    line=${line//"Z:$text"/the text}
     printf '%s\n' "$line"
   done
 }
-echo "== speaking through voxgate.dll under Wine"
-if ! "$runner" "$build/demo-install/demo_host.exe" --in "Z:$wav" --out "Z:$result" \
-  --speed "$speed" --volume "$volume" "${mode[@]}" 2>&1 | show_caller_paths; then
-  die "the demo host failed (see above)"
+
+# run_host ARGS...: runs the demo host; its output, with the caller's paths, in $host_output and
+# its exit code in $host_code.
+run_host() {
+  host_code=0
+  host_output=$("$runner" "$host" "$@" 2>&1) || host_code=$?
+  host_output=$(printf '%s\n' "$host_output" | show_caller_paths)
+}
+
+# run_host and show its output; stops the demo when the host failed.
+speak_with_host() {
+  run_host "$@"
+  printf '%s\n' "$host_output"
+  [ "$host_code" = 0 ] || die "the demo host failed (see above)"
+}
+
+# The voices in the engine's data folder: its voice files, less the variants (!v) and MBROLA's.
+engine_voices() {
+  find "$demo_dir/espeak-data/voices" -type f ! -path '*/!v/*' ! -path '*/mb/*' -printf '%f\n' |
+    sort -u | paste -sd, | sed 's/,/, /g'
+}
+
+# Seconds from the host's report line "<label>: 2.275 s of speech ...".
+seconds_of() { sed -n "s/^$1[^:]*: \\([0-9.]*\\) s of speech.*/\\1/p; T; q" <<<"$host_output"; }
+
+voice_args=()
+[ -z "$voice" ] || voice_args=(--voice "$voice")
+if [ -n "$wav" ]; then
+  speak_with_host --wav "Z:$wav" --front "Z:$build/demo-install" --out "Z:$result" \
+    --speed "$speed" --volume "$volume" "${mode[@]}"
+  source_seconds=$(seconds_of input)
+  source_name="the recording"
+else
+  # The host's exit code 3: the engine has no voice of that name.
+  run_host --text "Z:$text" "${voice_args[@]}" --engine-alone
+  [ "$host_code" != 3 ] || die "the engine has no voice '$voice'; its voices are: $(engine_voices)"
+  if [ "$host_code" != 0 ]; then
+    printf '%s\n' "$host_output"
+    die "the demo host failed (see above)"
+  fi
+  # Only the measurement: what else the engine says, it says again in the run through the front.
+  grep '^engine alone:' <<<"$host_output" || true
+  source_seconds=$(seconds_of "engine alone")
+  source_name="the engine alone"
+  speak_with_host --text "Z:$text" "${voice_args[@]}" --out "Z:$result" \
+    --speed "$speed" --volume "$volume" "${mode[@]}"
 fi
+front_seconds=$(seconds_of "through voxgate.dll")
 [ -s "$result" ] || die "the demo host wrote no result"
+awk -v a="$source_seconds" -v b="$front_seconds" -v asked="$speed" -v name="$source_name" 'BEGIN {
+  if (b > 0) printf "speed: %.3f measured (%.3f s by %s, %.3f s through the front), %.2f asked\n",
+    a / b, a, name, b, asked / 100
+  else print "speed: not measured, nothing came through the front" }'
 err=$(cp -- "$result" "$out" 2>&1) || die "cannot write '$out_shown': $(reason "$err")"
-echo "input:      $wav_shown"
 echo "result WAV: $out_shown"
 
 # Playing is a bonus: it needs a player and a sound device, and nothing else depends on it.

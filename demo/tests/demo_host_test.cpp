@@ -1,5 +1,6 @@
 // The real demo host under Wine: bad input is refused with a message and a non-zero exit code,
-// and a good run in each settings mode writes speech time-scaled by the asked speed.
+// a good replay in each settings mode writes speech time-scaled by the asked speed, and the engine
+// refuses an unknown voice with the exit code that makes the demo list the voices.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,7 +15,12 @@
 
 namespace {
 
-std::string host() { return vox_test::exe_directory() + "..\\demo-install\\demo_host.exe"; }
+std::string host() { return vox_test::exe_directory() + "..\\speech-demo\\demo_host.exe"; }
+
+// The folder of the replay engine and its front.
+std::string replay_front() {
+  return " --front \"" + vox_test::exe_directory() + "..\\demo-install\"";
+}
 
 std::string temp_file(const std::string& name) {
   char temp[MAX_PATH];
@@ -31,16 +37,24 @@ std::vector<int16_t> tone() {
   return samples;
 }
 
-std::string write_input(const std::string& name, void (*edit)(std::vector<uint8_t>&)) {
-  const std::vector<int16_t> samples = tone();
-  std::vector<uint8_t> bytes = voxwav::encode_wav(samples.data(), samples.size());
-  if (edit != nullptr) edit(bytes);
+std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
   const std::string path = temp_file(name);
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
   return path;
+}
+
+std::string write_input(const std::string& name, void (*edit)(std::vector<uint8_t>&)) {
+  const std::vector<int16_t> samples = tone();
+  std::vector<uint8_t> bytes = voxwav::encode_wav(samples.data(), samples.size());
+  if (edit != nullptr) edit(bytes);
+  return write_file(name, bytes);
+}
+
+std::string write_text(const std::string& name, const std::string& text) {
+  return write_file(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 vox_test::ProgramRun run_host(const std::string& args) {
@@ -69,16 +83,27 @@ TEST(DemoHostRefusal, BadInputGetsAMessageAndANonZeroExit) {
   no_front.pop_back();
   CreateDirectoryA(no_front.c_str(), nullptr);
 
+  const std::string text = write_text("text.txt", "Hello.");
+  const std::string with_nul = write_text("nul.txt", std::string("Hello.\0Goodbye.", 15));
+  const std::string wav = replay_front() + " --wav ";
   const BadRun cases[] = {
-      {"speed not a number", "--in \"" + good + "\" --speed fast" + out, 2,
+      {"speed not a number", wav + "\"" + good + "\" --speed fast" + out, 2,
        "demo_host: --speed must be a whole number of percent"},
-      {"volume not a number", "--in \"" + good + "\" --volume 0.5" + out, 2,
+      {"volume not a number", wav + "\"" + good + "\" --volume 0.5" + out, 2,
        "demo_host: --volume must be a whole number of percent"},
-      {"no input", out, 2, "demo_host: --in FILE.wav is required"},
-      {"unreadable input", "--in \"" + missing + "\"" + out, 1, "cannot open"},
-      {"stereo input", "--in \"" + stereo + "\"" + out, 1, "2 channel(s)"},
-      {"44100 Hz input", "--in \"" + rate + "\"" + out, 1, "44100 Hz"},
-      {"no front", "--in \"" + good + "\" --front \"" + no_front + "\"" + out, 1, "cannot load"},
+      {"nothing to speak", out, 2, "demo_host: give --text FILE"},
+      {"unreadable input", wav + "\"" + missing + "\"" + out, 1, "cannot open"},
+      {"stereo input", wav + "\"" + stereo + "\"" + out, 1, "2 channel(s)"},
+      {"44100 Hz input", wav + "\"" + rate + "\"" + out, 1, "44100 Hz"},
+      {"no front", "--wav \"" + good + "\" --front \"" + no_front + "\"" + out, 1, "cannot load"},
+      {"no engine alone", "--engine-alone --text \"" + text + "\" --front \"" + no_front + "\"", 1,
+       "cannot load"},
+      {"unreadable text", "--text \"" + missing + "\"" + out, 1, "cannot open"},
+      {"NUL in the text", "--text \"" + with_nul + "\"" + out, 1, "holds a NUL byte at offset 6"},
+      {"unknown voice, engine alone", "--engine-alone --voice xx-nosuch --text \"" + text + "\"", 3,
+       "('xx-nosuch')"},
+      {"unknown voice, through the front", "--voice xx-nosuch --text \"" + text + "\"" + out, 3,
+       "('xx-nosuch')"},
   };
   for (const BadRun& bad : cases) {
     const vox_test::ProgramRun run = run_host(bad.args);
@@ -112,7 +137,7 @@ TEST(DemoHostSpeech, OutputDurationFollowsTheSpeedInBothSettingsModes) {
     const std::string output = temp_file("speech_out.wav");
     DeleteFileA(output.c_str());
     const vox_test::ProgramRun run =
-        run_host("--in \"" + input + "\" --out \"" + output + "\" --speed " +
+        run_host(replay_front() + " --wav \"" + input + "\" --out \"" + output + "\" --speed " +
                  std::to_string(good.speed_percent) + " --volume " +
                  std::to_string(good.volume_percent) + " " + good.mode);
     SCOPED_TRACE(std::string("mode '") + good.mode + "', speed " +

@@ -14,22 +14,34 @@ using Args = std::vector<std::string>;
 TEST(HostOptions, AcceptsEveryOptionAndKeepsDefaultsForTheRest) {
   demo::HostOptions o;
   std::string error;
-  ASSERT_TRUE(demo::parse_host_options({"--in", "a.wav", "--out", "b.wav"}, o, error)) << error;
-  EXPECT_EQ(o.input, "a.wav");
-  EXPECT_EQ(o.output, "b.wav");
+  ASSERT_TRUE(demo::parse_host_options({"--text", "a.txt"}, o, error)) << error;
+  EXPECT_EQ(o.text_file, "a.txt");
+  EXPECT_EQ(o.output, "");
+  EXPECT_EQ(o.voice, "");
   EXPECT_EQ(o.speed_percent, 100u);
   EXPECT_EQ(o.volume_percent, 100u);
   EXPECT_FALSE(o.use_setters);
+  EXPECT_FALSE(o.engine_alone);
   EXPECT_EQ(o.front_dir, "");
 
-  ASSERT_TRUE(demo::parse_host_options({"--speed", "10", "--volume", "1000", "--setters", "--front",
-                                        "C:\\x", "--out", "o.wav", "--in", "i.wav"},
-                                       o, error))
+  ASSERT_TRUE(
+      demo::parse_host_options({"--speed", "10", "--volume", "1000", "--setters", "--front",
+                                "C:\\x", "--out", "o.wav", "--text", "t.txt", "--voice", "ru"},
+                               o, error))
       << error;
   EXPECT_EQ(o.speed_percent, 10u);
   EXPECT_EQ(o.volume_percent, 1000u);
   EXPECT_TRUE(o.use_setters);
   EXPECT_EQ(o.front_dir, "C:\\x");
+  EXPECT_EQ(o.output, "o.wav");
+  EXPECT_EQ(o.voice, "ru");
+
+  ASSERT_TRUE(demo::parse_host_options({"--text", "t.txt", "--engine-alone"}, o, error)) << error;
+  EXPECT_TRUE(o.engine_alone);
+  ASSERT_TRUE(
+      demo::parse_host_options({"--wav", "w.wav", "--front", "D", "--speed", "150"}, o, error))
+      << error;
+  EXPECT_EQ(o.wav_file, "w.wav");
 }
 
 TEST(HostOptions, HelpNeedsNothingElse) {
@@ -45,9 +57,9 @@ struct BadArgs {
 };
 
 TEST(HostOptions, RefusesBadArgumentsSayingWhich) {
-  const Args io = {"--in", "a.wav", "--out", "b.wav"};
+  const Args text = {"--text", "a.txt"};
   auto with = [&](Args extra) {
-    Args all = io;
+    Args all = text;
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
   };
@@ -65,8 +77,14 @@ TEST(HostOptions, RefusesBadArgumentsSayingWhich) {
       {with({"--volume", "50%"}), "got '50%'"},
       {with({"--speed"}), "--speed needs a value"},
       {with({"--loud"}), "unknown argument '--loud'"},
-      {{"--out", "b.wav"}, "--in FILE.wav is required"},
-      {{"--in", "a.wav"}, "--out FILE.wav is required"},
+      {with({"-s", "120"}), "unknown argument '-s'"},
+      {{"--out", "b.wav"}, "give --text FILE (or --wav FILE.wav)"},
+      {with({"--wav", "w.wav", "--front", "D"}), "give either --text or --wav, not both"},
+      {{"--wav", "w.wav"}, "--wav needs --front DIR"},
+      {{"--wav", "w.wav", "--front", "D", "--voice", "de"}, "--voice is for --text"},
+      {{"--wav", "w.wav", "--front", "D", "--engine-alone"}, "--engine-alone is for --text"},
+      {with({"--engine-alone", "--speed", "150"}), "--engine-alone speaks without the front"},
+      {with({"--setters", "--engine-alone"}), "--engine-alone speaks without the front"},
   };
   for (const BadArgs& bad : cases) {
     demo::HostOptions o;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "wav_writer.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -49,6 +51,35 @@ TEST(WavRoundTrip, EmptyAudioIsAValidFile) {
   std::string error;
   EXPECT_TRUE(voxwav::parse_wav(bytes.data(), bytes.size(), got, error)) << error;
   EXPECT_TRUE(got.empty());
+}
+
+// The streaming writer: appended pieces make the same file as writing them at once.
+TEST(WavRoundTrip, StreamedPiecesMakeTheSameFileAsOneWrite) {
+  const std::string streamed = ::testing::TempDir() + "voxwav_streamed.wav";
+  voxwav::WavWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.open(streamed, error)) << error;
+  writer.append(kSamples.data(), 3);
+  writer.append(kSamples.data() + 3, 0);
+  writer.append(kSamples.data() + 3, kSamples.size() - 3);
+  EXPECT_EQ(writer.samples_written(), kSamples.size());
+  ASSERT_TRUE(writer.finish(error)) << error;
+
+  std::FILE* file = std::fopen(streamed.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  Bytes got(1024);
+  got.resize(std::fread(got.data(), 1, got.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(got, wav_of(kSamples));
+  std::remove(streamed.c_str());
+}
+
+TEST(WavRoundTrip, StreamingIntoAnUnwritablePathFailsWithThePath) {
+  const std::string path = ::testing::TempDir() + "no_such_folder/x.wav";
+  voxwav::WavWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.open(path, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
 TEST(WavChunkWalk, SkipsAnOddSizedChunkAndItsPadByteBeforeData) {
