@@ -31,10 +31,12 @@ list(TRANSFORM ESPEAK_SYNTH_SOURCES APPEND .cpp)
 #   -Wno-narrowing: two char initialisers above 127 are errors in C++11 and later.
 #   -U__WIN32__: else speak_lib.h marks every function for export from the engine.
 #   Neither LIBRARY (asynchronous mode, threads) nor PLATFORM_WINDOWS (registry, SAPI paths).
-function(espeak_synth_library forced_header)
+function(espeak_synth_library)
   add_library(espeak_synth STATIC ${ESPEAK_SYNTH_SOURCES})
   target_include_directories(espeak_synth SYSTEM PUBLIC ${ESPEAK_SOURCE_DIR}/src)
-  target_compile_options(espeak_synth PRIVATE -w -O2 -Wno-narrowing -U__WIN32__
-    -include ${forced_header})
+  target_compile_options(espeak_synth PRIVATE -w -O2 -Wno-narrowing -U__WIN32__)
+  foreach(forced_header IN LISTS ARGN)
+    target_compile_options(espeak_synth PRIVATE "SHELL:-include ${forced_header}")
+  endforeach()
   target_link_libraries(espeak_synth PRIVATE vox_sse2)
 endfunction()

@@ -1,9 +1,12 @@
 // The engine's own results and the ways a request ends: refused, stopped by the host's callback,
 // stopped by spcSynFlush from another thread; and that the next request speaks its own text.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +197,33 @@ TEST(EngineRequests, InitTermAndSpeakAgain) {
   EXPECT_EQ(engine.call("spcSynTerm"), ENGINE_OK);
   EXPECT_EQ(engine.speak("Hello again.", nullptr), ENGINE_OK);
   EXPECT_FALSE(g_recording.chunks.empty());
+}
+
+// eSpeak reports trouble on stderr ("Full dictionary is not installed for 'ru'" for every
+// Russian request); in a host's process that stream is the host's. The engine writes nothing to it.
+TEST(EngineRequests, WritesNothingToTheHostsStderr) {
+  EngineUnderTest engine;
+  ASSERT_TRUE(engine.fresh());
+  char path[MAX_PATH];
+  char folder[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  ASSERT_NE(GetTempFileNameA(folder, "err", 0, path), 0u);
+  const int captured = _open(path, _O_WRONLY | _O_TRUNC | _O_BINARY);
+  ASSERT_GE(captured, 0);
+  fflush(stderr);
+  const int saved = _dup(2);
+  ASSERT_EQ(_dup2(captured, 2), 0);
+  const int32_t result = engine.speak(reference_text("russian").c_str(), "ru");
+  fflush(stderr);
+  _dup2(saved, 2);
+  _close(saved);
+  _close(captured);
+  EXPECT_EQ(result, ENGINE_OK);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(path, GetFileExInfoStandard, &data));
+  DeleteFileA(path);
+  EXPECT_EQ(data.nFileSizeLow, 0u)
+      << "the engine wrote " << data.nFileSizeLow << " bytes to the host's stderr";
 }
 
 // The audio of `text` as a request right after a stopped one speaks it: its own samples only.
