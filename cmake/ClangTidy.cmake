@@ -57,5 +57,6 @@ add_test(NAME static.clang_tidy
   COMMAND ${VOX_RUN_CLANG_TIDY} -clang-tidy-binary ${VOX_CLANG_TIDY_BINARY} -p ${CMAKE_BINARY_DIR}
     -j 2 -quiet ${VOX_TIDY_PATTERNS}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-# Two clang-tidy processes at a time: CTest counts them against its -j.
-set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 300)
+# Two clang-tidy processes at a time: CTest counts them against its -j. The time limit only
+# catches a hang: a whole run takes about three minutes on two cores, longer on a loaded machine.
+set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 900)
