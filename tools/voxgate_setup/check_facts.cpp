@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine_binding.h"
+#include "front_exports.h"
 #include "install_probe.h"
 
 namespace voxgate_setup {

@@ -8,6 +8,7 @@
 #include "check_report.h"
 #include "check_verdict.h"
 #include "exit_codes.h"
+#include "file_paths.h"
 #include "front_locator.h"
 #include "text_output.h"
 

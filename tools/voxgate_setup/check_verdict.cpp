@@ -4,6 +4,7 @@
 
 #include "engine_binding.h"
 #include "error_text.h"
+#include "file_paths.h"
 #include "setting_lines.h"
 #include "voxgate.h"
 

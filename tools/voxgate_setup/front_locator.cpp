@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "file_paths.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {
@@ -11,15 +12,6 @@ namespace {
 
 const wchar_t kEngineFile[] = L"" VOXGATE_ENGINE_FILE;
 const wchar_t kFrontFile[] = L"voxgate.dll";
-
-std::wstring full_path(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  const DWORD written = GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
-  full.resize(written < n ? written : 0);
-  return full.empty() ? path : full;
-}
 
 std::vector<std::wstring> dll_names_in(const std::wstring& folder) {
   std::vector<std::wstring> names;
@@ -80,23 +72,9 @@ bool same_file_name(const std::wstring& name, const wchar_t* expected) {
   return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
 }
 
-bool is_front(const PeImage& image) {
-  return image.kind == ImageKind::kDll32 && exports_at(image, "setboost", kSetboostOrdinal) &&
-         exports_at(image, "setvolume", kSetvolumeOrdinal);
-}
-
-std::wstring folder_of(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
-
 FrontLocation locate_front(const std::wstring& target) {
   const std::wstring path = full_path(target);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return search_folder(path.back() == L'\\' ? path : path + L"\\");
+  if (is_folder(path)) return search_folder(path.back() == L'\\' ? path : path + L"\\");
 
   FrontLocation location;
   location.path = path;

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "front_exports.h"
 #include "pe_file.h"
 
 namespace voxgate_setup {
-
-constexpr unsigned kSetboostOrdinal = 12;
-constexpr unsigned kSetvolumeOrdinal = 13;
 
 enum class FrontSearch {
   kFound,            // `path` is the front
@@ -45,16 +43,10 @@ struct FrontLocation {
   bool engine_file_is_engine = false;  // from a folder: its voxgate2.dll exports spcSynSpeak
 };
 
-bool is_front(const PeImage& image);
-
 // The file name `name` is `expected`, in any letter case (as Windows matches file names).
 bool same_file_name(const std::wstring& name, const wchar_t* expected);
 
 // `target`: a file or a folder, relative paths taken from the working directory.
 FrontLocation locate_front(const std::wstring& target);
-
-// The folder part of a full path, with its trailing backslash, and the file name after it.
-std::wstring folder_of(const std::wstring& path);
-std::wstring file_name_of(const std::wstring& path);
 
 }  // namespace voxgate_setup

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "engine_path.h"
+#include "file_paths.h"
 #include "front_locator.h"
 
 namespace voxgate_setup {

@@ -1,5 +1,6 @@
 #include "install_verb.h"
 
+#include "file_paths.h"
 #include "install_plan.h"
 #include "setup_files.h"
 #include "target_path.h"
@@ -18,7 +19,7 @@ int run_install(const std::wstring& typed) {
 
   // The front that goes in is the package's own, beside this program.
   const std::wstring program = own_program();
-  const std::wstring package = program.substr(0, program.find_last_of(L'\\') + 1);
+  const std::wstring package = folder_of(program);
   Win32FolderOps package_folder(package, program);
   Bytes front;
   if (package_folder.read(kPackageFrontName, &front) != 0 || dll_kind(front) != DllKind::kFront)

@@ -7,6 +7,7 @@
 #include <deque>
 #include <set>
 
+#include "file_paths.h"
 #include "front_locator.h"
 #include "pe_file.h"
 #include "text_output.h"

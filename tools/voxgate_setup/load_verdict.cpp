@@ -4,6 +4,7 @@
 
 #include "engine_path.h"
 #include "error_text.h"
+#include "file_paths.h"
 #include "front_locator.h"
 #include "text_output.h"
 #include "voxgate.h"

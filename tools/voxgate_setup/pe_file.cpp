@@ -2,26 +2,9 @@
 
 #include <windows.h>
 
+#include "win32_handle.h"
+
 namespace voxgate_setup {
-namespace {
-
-// Closes a handle at the end of its scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
-}  // namespace
 
 PeFile read_pe_file(const std::wstring& path) {
   PeFile file;
@@ -30,9 +13,7 @@ PeFile read_pe_file(const std::wstring& path) {
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   if (!file.exists) return file;
 
-  const Handle handle(CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle handle = open_for_reading(path);
   LARGE_INTEGER size = {};
   if (!handle.valid() || !GetFileSizeEx(handle.get(), &size)) {
     file.error = GetLastError();

@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "engine_under_test.h"
+#include "host_float_state.h"
 #include "pe_tables.h"
 
 namespace engine_test {
 namespace {
+
+using vox_test::FloatState;
+using vox_test::HostFloatState;
+using vox_test::read_float_state;
 
 struct Case {
   const char* reference;  // engine/tests/texts/<reference>.txt, spoken by espeak at build time
@@ -70,27 +75,9 @@ TEST(EngineText, TextThatIsNotUtf8IsReadAsCodePage1252) {
   EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("cp1252")), "");
 }
 
-// The host's x87 control word and MXCSR, as in the front's tests.
-struct FloatState {
-  uint16_t x87_control;
-  uint32_t mxcsr;
-};
-
-FloatState read_state() {
-  FloatState s{};
-  __asm__ volatile("fnstcw %0" : "=m"(s.x87_control));
-  __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-  return s;
-}
-
-void load_state(const FloatState& s) {
-  __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(s.x87_control) : "memory");
-  __asm__ volatile("ldmxcsr %0" : : "m"(s.mxcsr) : "memory");
-}
-
 std::vector<FloatState> g_states_in_callback;
 
-void note_state(int) { g_states_in_callback.push_back(read_state()); }
+void note_state(int) { g_states_in_callback.push_back(read_float_state()); }
 
 struct HostState {
   const char* name;
@@ -112,12 +99,14 @@ TEST(EngineFloatState, HostStateGetsTheSameSamplesAndKeepsItsState) {
     ASSERT_TRUE(engine.fresh());
     g_states_in_callback.clear();
     g_recording.inside = note_state;
-    const FloatState saved = read_state();
-    load_state(host.state);
-    const FloatState set = read_state();  // as the processor keeps it (reserved bits set)
-    const int32_t result = engine.speak(text.c_str(), nullptr);
-    const FloatState after = read_state();
-    load_state(saved);
+    FloatState set{}, after{};
+    int32_t result = 0;
+    {
+      HostFloatState state(host.state);
+      set = state.set();  // as the processor keeps it (reserved bits set)
+      result = engine.speak(text.c_str(), nullptr);
+      after = read_float_state();
+    }
 
     EXPECT_EQ(result, ENGINE_OK);
     EXPECT_EQ(compare_samples(g_recording.audio, expected), "");

@@ -1,5 +1,6 @@
 #include "setup_files.h"
 
+#include "front_exports.h"
 #include "pe_image.h"
 
 namespace voxgate_setup {
@@ -11,10 +12,6 @@ const wchar_t kFrontTemp[] = L"voxgate-setup-front.tmp";
 
 namespace {
 
-// The front's own exports, at the ordinals no engine uses for them.
-constexpr uint32_t kSetboostOrdinal = 12;
-constexpr uint32_t kSetvolumeOrdinal = 13;
-
 wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
 
 }  // namespace
@@ -22,9 +19,7 @@ wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>
 DllKind dll_kind(const Bytes& bytes) {
   const PeImage image = read_pe_image(bytes.data(), bytes.size());
   if (image.kind != ImageKind::kDll32) return DllKind::kNotDll32;
-  if (exports_at(image, "setboost", kSetboostOrdinal) &&
-      exports_at(image, "setvolume", kSetvolumeOrdinal))
-    return DllKind::kFront;
+  if (is_front(image)) return DllKind::kFront;
   return exports_name(image, "spcSynSpeak") ? DllKind::kEngine : DllKind::kOtherDll;
 }
 

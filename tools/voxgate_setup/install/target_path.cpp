@@ -2,26 +2,10 @@
 
 #include <windows.h>
 
+#include "file_paths.h"
 #include "text_output.h"
 
 namespace voxgate_setup {
-namespace {
-
-std::wstring full_path(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  const DWORD written = GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
-  full.resize(written < n ? written : 0);
-  return full.empty() ? path : full;
-}
-
-bool is_folder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-}  // namespace
 
 TargetPath split_target(const std::wstring& typed) {
   TargetPath target;
@@ -31,9 +15,8 @@ TargetPath split_target(const std::wstring& typed) {
     target.folder_exists = true;
     return target;
   }
-  const size_t slash = path.find_last_of(L"\\/");
-  target.folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-  target.name = path.substr(target.folder.size());
+  target.folder = folder_of(path);
+  target.name = file_name_of(path);
   target.folder_exists = is_folder(target.folder);
   return target;
 }

@@ -6,38 +6,16 @@
 
 #include "load_proof.h"
 #include "setup_files.h"
+#include "win32_handle.h"
 
 namespace voxgate_setup {
 namespace {
-
-// Closes a handle at the end of its scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-  // Closes now, for the error of the close itself.
-  bool close() {
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = nullptr;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 FileError last_error() {
   const DWORD error = GetLastError();
   return error != 0 ? error : ERROR_GEN_FAILURE;
 }
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kChunk = 1 << 20;
 
 }  // namespace
@@ -63,8 +41,7 @@ FileError Win32FolderOps::read(const std::wstring& name, Bytes* bytes) {
   const DWORD attributes = GetFileAttributesW(path(name).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return ERROR_FILE_NOT_FOUND;  // a folder of that name is no file
-  const Handle file(CreateFileW(path(name).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file = open_for_reading(path(name));
   LARGE_INTEGER size = {};
   if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return last_error();
   if (size.QuadPart > 0x7FFFFFFF) return ERROR_FILE_TOO_LARGE;  // no 32-bit DLL is that large

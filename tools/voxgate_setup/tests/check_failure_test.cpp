@@ -8,6 +8,7 @@
 
 #include "install_folder.h"
 #include "run_check.h"
+#include "test_files.h"
 
 namespace check_test {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // A copy of a DLL whose header claims another processor: what a 64-bit build looks like to a
 // 32-bit loader.
 std::string as_x64(const std::wstring& source) {
-  std::string bytes = file_head(source, 1 << 20);
+  std::string bytes = read_bytes(source, 1 << 20);
   const uint32_t pe = static_cast<uint8_t>(bytes[0x3C]) | static_cast<uint8_t>(bytes[0x3D]) << 8;
   bytes[pe + 4] = 0x64;  // machine 0x8664
   bytes[pe + 5] = static_cast<char>(0x86);
@@ -49,7 +50,7 @@ const BrokenInstall kBrokenEngines[] = {
      L"Engine file: not a Windows DLL at all (no executable headers: text, an archive or other "
      L"data)"},
     {"engine cut short",
-     [](const InstallFolder& i) { i.write(L"voxgate2.dll", file_head(full_engine(), 1024)); },
+     [](const InstallFolder& i) { i.write(L"voxgate2.dll", read_bytes(full_engine(), 1024)); },
      L"Not ready: the engine, voxgate2.dll, is a damaged or cut-short file", nullptr},
     {"engine built for x64",
      [](const InstallFolder& i) { i.write(L"voxgate2.dll", as_x64(full_engine())); },
@@ -121,7 +122,7 @@ const BrokenFront kBrokenFronts[] = {
     {"a text file", [](const InstallFolder& i) { i.write(L"speechif.dll", kText); },
      L"Not ready: speechif.dll is not a Windows DLL at all"},
     {"cut short",
-     [](const InstallFolder& i) { i.write(L"speechif.dll", file_head(front_dll(), 1024)); },
+     [](const InstallFolder& i) { i.write(L"speechif.dll", read_bytes(front_dll(), 1024)); },
      L"Not ready: speechif.dll is a damaged or cut-short file"},
     {"built for x64", [](const InstallFolder& i) { i.write(L"speechif.dll", as_x64(front_dll())); },
      L"Not ready: speechif.dll is a 64-bit (x64) DLL, which a 32-bit program cannot load."},

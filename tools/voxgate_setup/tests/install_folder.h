@@ -34,7 +34,4 @@ class InstallFolder {
   std::wstring path_;
 };
 
-// The first `size` bytes of `source`.
-std::string file_head(const std::wstring& source, size_t size);
-
 }  // namespace check_test

@@ -6,117 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "pe_builder.h"
 
 namespace voxgate_setup {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void put16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// Offsets of the fields the tests change.
-constexpr size_t kPe = 0x40;
-constexpr size_t kMachine = kPe + 4;
-constexpr size_t kCharacteristics = kPe + 4 + 18;
-constexpr size_t kOptional = kPe + 24;
-constexpr size_t kDirectoryCount = kOptional + 92;
-constexpr size_t kDirectories = kOptional + 96;
-constexpr size_t kSectionHeader = kOptional + 224;
-constexpr uint32_t kHeadersSize = 0x200;
-constexpr uint32_t kSectionRva = 0x1000;
+using namespace setup_test;
 
 // A DLL named front.dll exporting setboost (12) and setvolume (13) from 13 slots based at 1,
-// importing engcore_version and ordinal 7 from engcore.dll. One section holds every table; the
-// file ends with the last byte a table needs.
-struct BuiltDll {
-  Bytes bytes;
-  uint32_t export_names_rva = 0;  // AddressOfNames table
-  uint32_t import_rva = 0;        // first import descriptor
-  size_t section_offset(uint32_t rva) const { return kHeadersSize + (rva - kSectionRva); }
-};
-
-BuiltDll build_dll() {
-  Bytes s;  // the section's data
-  auto rva = [&s] { return kSectionRva + static_cast<uint32_t>(s.size()); };
-  auto grow = [&s](size_t n) {
-    const size_t at = s.size();
-    s.resize(at + n);
-    return at;
-  };
-  auto add_string = [&](const std::string& text) {
-    const uint32_t at = rva();
-    s.insert(s.end(), text.begin(), text.end());
-    s.push_back(0);
-    return at;
-  };
-  BuiltDll dll;
-  const size_t directory = grow(40);
-  const uint32_t functions = rva();
-  const size_t functions_at = grow(size_t{13} * 4);
-  for (size_t i = 0; i < 13; ++i) put32(s, functions_at + 4 * i, kSectionRva);
-  dll.export_names_rva = rva();
-  const size_t names_at = grow(size_t{2} * 4);
-  const uint32_t ordinals = rva();
-  const size_t ordinals_at = grow(size_t{2} * 2);
-  put16(s, ordinals_at, 11);  // ordinal 12 - base 1
-  put16(s, ordinals_at + 2, 12);
-  put32(s, names_at, add_string("setboost"));
-  put32(s, names_at + 4, add_string("setvolume"));
-  const uint32_t dll_name = add_string("front.dll");
-  put32(s, directory + 12, dll_name);
-  put32(s, directory + 16, 1);  // base
-  put32(s, directory + 20, 13);
-  put32(s, directory + 24, 2);
-  put32(s, directory + 28, functions);
-  put32(s, directory + 32, dll.export_names_rva);
-  put32(s, directory + 36, ordinals);
-
-  dll.import_rva = rva();
-  const size_t descriptors = grow(size_t{2} * 20);  // one library and the terminator
-  const uint32_t thunks = rva();
-  const size_t thunks_at = grow(size_t{3} * 4);
-  put32(s, descriptors, thunks);
-  put32(s, descriptors + 12, add_string("engcore.dll"));
-  put32(s, descriptors + 16, thunks);
-  put32(s, thunks_at + 4, 0x80000007u);
-  const uint32_t by_name = rva();
-  grow(2);  // hint
-  add_string("engcore_version");
-  put32(s, thunks_at, by_name);
-
-  Bytes& b = dll.bytes;
-  b.assign(kHeadersSize, 0);
-  b[0] = 'M';
-  b[1] = 'Z';
-  put32(b, 0x3C, kPe);
-  std::memcpy(&b[kPe], "PE\0\0", 4);
-  put16(b, kMachine, kMachineI386);
-  put16(b, kPe + 6, 1);                // sections
-  put16(b, kPe + 20, 224);             // optional header size
-  put16(b, kCharacteristics, 0x2102);  // DLL, 32-bit, executable
-  put16(b, kOptional, 0x010B);         // PE32
-  put32(b, kOptional + 60, kHeadersSize);
-  put32(b, kDirectoryCount, 16);
-  put32(b, kDirectories, kSectionRva);
-  put32(b, kDirectories + 4, 40);
-  put32(b, kDirectories + 8, dll.import_rva);
-  put32(b, kDirectories + 12, 40);
-  std::memcpy(&b[kSectionHeader], ".rdata", 6);
-  put32(b, kSectionHeader + 8, static_cast<uint32_t>(s.size()));
-  put32(b, kSectionHeader + 12, kSectionRva);
-  put32(b, kSectionHeader + 16, static_cast<uint32_t>(s.size()));
-  put32(b, kSectionHeader + 20, kHeadersSize);
-  b.insert(b.end(), s.begin(), s.end());
-  return dll;
+// importing engcore_version and ordinal 7 from engcore.dll.
+BuiltDll front_dll() {
+  return build_dll({"front.dll",
+                    {{"setboost", 12}, {"setvolume", 13}},
+                    {{"engcore.dll", {{"engcore_version", 0}, {"", 7}}}},
+                    ""});
 }
 
 // Reads a copy exactly `size` bytes long, so that any read past its end is a heap overflow.
@@ -126,7 +34,7 @@ PeImage read_copy(const Bytes& bytes, size_t size) {
 }
 
 TEST(PeImage, ReadsExportsAndImportsOfADll) {
-  const BuiltDll dll = build_dll();
+  const BuiltDll dll = front_dll();
   const PeImage image = read_copy(dll.bytes, dll.bytes.size());
   ASSERT_EQ(image.kind, ImageKind::kDll32);
   EXPECT_TRUE(exports_at(image, "setboost", 12));
@@ -198,7 +106,7 @@ const HeaderFault kHeaderFaults[] = {
 TEST(PeImage, EachHeaderFaultReadsAsItsKind) {
   for (const HeaderFault& fault : kHeaderFaults) {
     SCOPED_TRACE(fault.name);
-    BuiltDll dll = build_dll();
+    BuiltDll dll = front_dll();
     fault.apply(dll);
     const PeImage image = read_copy(dll.bytes, dll.bytes.size());
     EXPECT_EQ(static_cast<int>(image.kind), static_cast<int>(fault.expected));
@@ -206,7 +114,7 @@ TEST(PeImage, EachHeaderFaultReadsAsItsKind) {
 }
 
 TEST(PeImage, EveryCutShortCopyIsNoDll) {
-  const BuiltDll dll = build_dll();
+  const BuiltDll dll = front_dll();
   for (size_t size = 0; size < dll.bytes.size(); ++size) {
     const PeImage image = read_copy(dll.bytes, size);
     ASSERT_NE(static_cast<int>(image.kind), static_cast<int>(ImageKind::kDll32))

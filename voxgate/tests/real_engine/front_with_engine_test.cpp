@@ -15,11 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "host_float_state.h"
 #include "pe_tables.h"
 #include "voxgate.h"
 
 namespace {
 
+using vox_test::FloatState;
+using vox_test::kDelphiFloatState;
+using vox_test::load_float_state;
+using vox_test::read_float_state;
 using Samples = std::vector<int16_t>;
 using EngineSpeakFn = int32_t(__stdcall*)(const char* text, const char* voice, uint32_t, uint32_t,
                                           uint32_t, voxgate_audio_callback callback);
@@ -310,42 +315,24 @@ TEST(FrontWithEngine, FlushFromAnotherThreadEndsTheRequestAtOnceAndTheNextIsClea
 
 // ---- the host's floating-point state ----------------------------------------------------------
 
-struct FloatState {
-  uint16_t x87_control;
-  uint32_t mxcsr;
-};
-
-FloatState read_state() {
-  FloatState s{};
-  __asm__ volatile("fnstcw %0" : "=m"(s.x87_control));
-  __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-  return s;
-}
-
-void load_state(const FloatState& s) {
-  __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(s.x87_control) : "memory");
-  __asm__ volatile("ldmxcsr %0" : : "m"(s.mxcsr) : "memory");
-}
-
 TEST(FrontWithEngine, DelphisFloatingPointStateGetsTheSameBytes) {
   const std::wstring dir = demo_dir();
-  const FloatState delphi = {0x1332, 0x1900};  // exceptions unmasked, as Delphi leaves them
   for (float speed : {1.0f, 1.5f}) {
     SCOPED_TRACE("speed " + std::to_string(speed));
     const Samples reference = front_run(dir, kParagraph, speed).recording.all();
     Request run;
     FloatState set{}, after{};
     fresh(dir, [&] {
-      load_state(delphi);
-      set = read_state();
+      load_float_state(kDelphiFloatState);
+      set = read_float_state();
       {
         Front front(dir, speed);  // loaded under the host's state too
         if (front.speak == nullptr) return;
         t_recording = &run.recording;
         run.result = front.say(kParagraph);
-        after = read_state();
+        after = read_float_state();
       }
-      load_state({0x037F, 0x1F80});
+      load_float_state({0x037F, 0x1F80});
     });
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(first_difference(run.recording.all(), reference), "");

@@ -1,6 +1,8 @@
 // voxgate.dll under the floating-point states that hosts leave on their threads: exact volume,
 // no exception for any factor, the host's state in its callbacks and after every call, and a
 // time-scale stream whose output does not depend on the state.
+#include "host_float_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,11 +17,7 @@
 namespace {
 
 using namespace win_test;
-
-struct FloatState {
-  uint16_t x87_control;
-  uint32_t mxcsr;
-};
+using namespace vox_test;
 
 struct HostState {
   const char* name;
@@ -36,55 +34,6 @@ const HostState kHostStates[] = {
     {"rounding up", {0x087F, 0x5F80}},
     {"rounding toward zero", {0x0C7F, 0x7F80}},
 };
-const FloatState kDelphi = {0x1332, 0x1900};
-
-FloatState read_state() {
-  FloatState s{};
-  __asm__ volatile("fnstcw %0" : "=m"(s.x87_control));
-  __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-  return s;
-}
-
-void load_state(const FloatState& s) {
-  __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(s.x87_control) : "memory");
-  __asm__ volatile("ldmxcsr %0" : : "m"(s.mxcsr) : "memory");
-}
-
-uint16_t x87_status() {
-  uint16_t status = 0;
-  __asm__ volatile("fnstsw %0" : "=m"(status));
-  return status;
-}
-
-// The test host's thread in one state for the length of a scope. `set` is the state as read back
-// after setting it: the processor keeps reserved bits (0x1332 reads back as 0x1372). Nothing in
-// the scope may compute in floating point or check expectations; results are checked afterwards.
-class HostFloatState {
- public:
-  explicit HostFloatState(const FloatState& state) : saved_(read_state()) {
-    load_state(state);
-    set_ = read_state();
-  }
-  ~HostFloatState() { load_state(saved_); }
-  HostFloatState(const HostFloatState&) = delete;
-  HostFloatState& operator=(const HostFloatState&) = delete;
-  const FloatState& set() const { return set_; }
-
- private:
-  FloatState saved_;
-  FloatState set_{};
-};
-
-bool same_control(const FloatState& a, const FloatState& b) {
-  return a.x87_control == b.x87_control && (a.mxcsr & 0xFFC0u) == (b.mxcsr & 0xFFC0u);
-}
-
-std::string describe(const FloatState& s) {
-  char text[64];
-  std::snprintf(text, sizeof text, "x87 0x%04X, MXCSR 0x%04X", s.x87_control,
-                static_cast<unsigned>(s.mxcsr));
-  return text;
-}
 
 uint32_t bits_of(float f) {
   uint32_t bits;
@@ -151,7 +100,7 @@ std::string first_difference(const std::vector<int16_t>& got, const std::vector<
 
 // The state seen inside each host delivery.
 std::vector<FloatState> g_seen_in_host;
-void record_state_in_host() { g_seen_in_host.push_back(read_state()); }
+void record_state_in_host() { g_seen_in_host.push_back(read_float_state()); }
 
 class HostFloatStates : public ::testing::Test {
  protected:
@@ -219,13 +168,13 @@ TEST_F(HostFloatStates, NoExceptionForAnyFactorUnderDelphisState) {
     FloatState set{}, after{};
     uint16_t status = 0;
     {
-      HostFloatState state(kDelphi);
+      HostFloatState state(kDelphiFloatState);
       set = state.set();
       set_bits(front, "setboost", bits_of(1.0f));
       set_bits(front, "setvolume", bits);
       front.speak(host_a);
       status = x87_status();
-      after = read_state();
+      after = read_float_state();
     }
     const std::string diff = first_difference(delivered(), expected, input);
     EXPECT_TRUE(diff.empty()) << "volume bits 0x" << std::hex << bits << std::dec << ": " << diff;
@@ -244,7 +193,7 @@ TEST_F(HostFloatStates, NoExceptionForAnyFactorUnderDelphisState) {
     front.set_script(split(part, 1024));
     reset_host();
     {
-      HostFloatState state(kDelphi);
+      HostFloatState state(kDelphiFloatState);
       set_bits(front, "setvolume", bits_of(1.0f));
       set_bits(front, "setboost", bits);
       front.speak(host_a);
@@ -269,11 +218,11 @@ TEST_F(HostFloatStates, HostStateSeenInCallbacksAndAfterEveryCall) {
       HostFloatState state(host.state);
       set = state.set();
       set_bits(front, "setboost", bits_of(1.5f));
-      after_setboost = read_state();
+      after_setboost = read_float_state();
       set_bits(front, "setvolume", bits_of(0.7f));
-      after_setvolume = read_state();
+      after_setvolume = read_float_state();
       front.speak(host_a);
-      after_speak = read_state();
+      after_speak = read_float_state();
       status_after = x87_status();
     }
     g_inside_host = nullptr;

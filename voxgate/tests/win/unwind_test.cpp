@@ -5,51 +5,23 @@
 // next request runs as usual with nothing of the aborted one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "front_under_test.h"
 #include "host_catch.h"
+#include "host_float_state.h"
 #include "speech_sample.h"
 
 namespace {
 
 using namespace win_test;
+using namespace vox_test;
 
 constexpr uint32_t kHostAbort = 0xE0A0B001;    // what the host's callback raises
 constexpr uint32_t kEngineFault = 0xE0E0F002;  // what the engine raises
 constexpr uint32_t kAccessViolation = 0xC0000005;
 constexpr int32_t kEngineResult = 0x5EED;
-
-struct FloatState {
-  uint16_t x87_control;
-  uint32_t mxcsr;
-};
-const FloatState kDelphi = {0x1332, 0x1900};
-
-FloatState read_state() {
-  FloatState s{};
-  __asm__ volatile("fnstcw %0" : "=m"(s.x87_control));
-  __asm__ volatile("stmxcsr %0" : "=m"(s.mxcsr));
-  return s;
-}
-
-void load_state(const FloatState& s) {
-  __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(s.x87_control) : "memory");
-  __asm__ volatile("ldmxcsr %0" : : "m"(s.mxcsr) : "memory");
-}
-
-std::string describe(const FloatState& s) {
-  char text[64];
-  std::snprintf(text, sizeof text, "x87 0x%04X, MXCSR 0x%04X", s.x87_control,
-                static_cast<unsigned>(s.mxcsr));
-  return text;
-}
-
-bool same_control(const FloatState& a, const FloatState& b) {
-  return a.x87_control == b.x87_control && (a.mxcsr & 0xFFC0u) == (b.mxcsr & 0xFFC0u);
-}
 
 const std::vector<int16_t>& speech() {
   static const std::vector<int16_t> s = vox_test::load_speech_sample();
@@ -136,12 +108,12 @@ TEST_F(Unwinding, TheHostCatchesTheOriginalExceptionAndTheNextRequestRunsClean) 
     uint32_t code = 0;
     uint32_t caught = 0;
     FloatState set{}, after{};
-    const FloatState saved = read_state();
-    load_state(kDelphi);
-    set = read_state();
-    caught = host_catch_call(speak_body, &call, &code);
-    after = read_state();
-    load_state(saved);
+    {
+      HostFloatState host(kDelphiFloatState);
+      set = host.set();
+      caught = host_catch_call(speak_body, &call, &code);
+      after = read_float_state();
+    }
 
     EXPECT_EQ(caught, 1u) << fault.name << ": the host caught nothing, request returned "
                           << call.result;
@@ -207,12 +179,14 @@ TEST_F(Unwinding, AnEngineThatCatchesTheExceptionItselfCarriesOnInItsOwnState) {
   front.setvolume(0.5f);  // the fault is in the front's own volume step, under its own state
   for (int16_t& sample : expected) sample = static_cast<int16_t>(sample * 0.5f);
 
-  const FloatState saved = read_state();
-  load_state(kDelphi);
-  const FloatState set = read_state();
-  const int32_t result = front.speak(host_a);
-  const FloatState after = read_state();
-  load_state(saved);
+  FloatState set{}, after{};
+  int32_t result = 0;
+  {
+    HostFloatState host(kDelphiFloatState);
+    set = host.set();
+    result = front.speak(host_a);
+    after = read_float_state();
+  }
 
   EXPECT_EQ(result, kEngineResult);
   EXPECT_EQ(state->caught_code, kAccessViolation) << std::hex << state->caught_code;
@@ -246,12 +220,13 @@ TEST_F(Unwinding, AHostThatResumesExecutionSeesNoChange) {
   g_inside_host = raise_at_second_delivery_then_speak_nested;
   SpeakCall call = {&front, 0};
   uint32_t resumed = 0;
-  const FloatState saved = read_state();
-  load_state(kDelphi);
-  const FloatState set = read_state();
-  host_resume_call(speak_body, &call, &resumed);
-  const FloatState after = read_state();
-  load_state(saved);
+  FloatState set{}, after{};
+  {
+    HostFloatState host(kDelphiFloatState);
+    set = host.set();
+    host_resume_call(speak_body, &call, &resumed);
+    after = read_float_state();
+  }
   EXPECT_EQ(resumed, 1u) << "exceptions the host's handler resumed";
   EXPECT_EQ(call.result, kEngineResult);
   EXPECT_EQ(g_nested_result, VOXGATE_SPEAK_BUSY) << "a request from inside the callback";

@@ -13,8 +13,10 @@
 namespace setup_test {
 namespace {
 
+using check_test::remove_tree;
 using check_test::test_folder;
 using check_test::utf8;
+using check_test::write_file;
 
 std::wstring built(const std::wstring& relative) { return test_folder() + relative; }
 
@@ -23,19 +25,6 @@ long g_heard = 0;
 int32_t __stdcall count_samples(int16_t*, int32_t bytes) {
   g_heard += bytes / 2;
   return 1;
-}
-
-void remove_folder(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        DeleteFileW((folder + found.cFileName).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
@@ -51,12 +40,12 @@ ReaderAppFolder::ReaderAppFolder(const std::wstring& name, const std::wstring& e
   const std::wstring programs = L"C:\\Program Files (x86)\\";
   CreateDirectoryW(programs.c_str(), nullptr);
   path_ = programs + L"Reader App " + name + L"\\";
-  remove_folder(path_);  // whatever an interrupted test left
+  remove_tree(path_);  // whatever an interrupted test left
   EXPECT_TRUE(CreateDirectoryW(path_.c_str(), nullptr)) << "error " << GetLastError();
   copy_in(engine, L"speechif.dll");
 }
 
-ReaderAppFolder::~ReaderAppFolder() { remove_folder(path_); }
+ReaderAppFolder::~ReaderAppFolder() { remove_tree(path_); }
 
 void ReaderAppFolder::copy_in(const std::wstring& source, const std::wstring& name) const {
   EXPECT_TRUE(CopyFileW(source.c_str(), file(name).c_str(), FALSE))
@@ -64,12 +53,7 @@ void ReaderAppFolder::copy_in(const std::wstring& source, const std::wstring& na
 }
 
 void ReaderAppFolder::write(const std::wstring& name, const std::string& bytes) const {
-  const HANDLE handle =
-      CreateFileW(file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE) << "create " << utf8(file(name));
-  DWORD written = 0;
-  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(handle);
+  write_file(file(name), bytes);
 }
 
 Snapshot ReaderAppFolder::snapshot() const {
@@ -115,18 +99,6 @@ long ReaderAppFolder::samples_heard(size_t samples) const {
   state->script_length = 0;
   FreeLibrary(library);
   return g_heard;
-}
-
-std::string read_bytes(const std::wstring& path) {
-  const HANDLE handle =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {};
-  std::string bytes(GetFileSize(handle, nullptr), '\0');
-  DWORD got = 0;
-  if (!bytes.empty()) ReadFile(handle, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(handle);
-  bytes.resize(got);
-  return bytes;
 }
 
 std::string describe(const Snapshot& files) {

@@ -6,7 +6,11 @@
 #include <map>
 #include <string>
 
+#include "test_files.h"
+
 namespace setup_test {
+
+using check_test::read_bytes;  // the whole file
 
 // Built files beside the test program.
 std::wstring test_engine();      // records calls and plays a script: exports fixture_state
@@ -40,7 +44,6 @@ class ReaderAppFolder {
   std::wstring path_;
 };
 
-std::string read_bytes(const std::wstring& path);
 std::string describe(const Snapshot& files);
 
 }  // namespace setup_test

@@ -1,0 +1,15 @@
+// What makes a DLL the speech front, judged from its export table alone: setboost at ordinal 12
+// and setvolume at 13, the ordinals no engine uses for them.
+#pragma once
+
+#include "pe_image.h"
+
+namespace voxgate_setup {
+
+constexpr unsigned kSetboostOrdinal = 12;
+constexpr unsigned kSetvolumeOrdinal = 13;
+
+// A 32-bit DLL that exports setboost and setvolume at their ordinals.
+bool is_front(const PeImage& image);
+
+}  // namespace voxgate_setup
