@@ -13,20 +13,6 @@ namespace {
 const wchar_t kEngineFile[] = L"" VOXGATE_ENGINE_FILE;
 const wchar_t kFrontFile[] = L"voxgate.dll";
 
-std::vector<std::wstring> dll_names_in(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"*.dll").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      names.emplace_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());  // the same answer whatever order the folder lists
-  return names;
-}
-
 FrontLocation search_folder(const std::wstring& folder) {
   FrontLocation location;
   location.from_folder = true;
@@ -70,6 +56,23 @@ FrontLocation search_folder(const std::wstring& folder) {
 
 bool same_file_name(const std::wstring& name, const wchar_t* expected) {
   return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> dll_names_in(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"*.dll").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    // "*.dll" also matches longer extensions ("x.dllx") through their short names.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.size() > 4 &&
+        same_file_name(name.substr(name.size() - 4), L".dll"))
+      names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());  // the same answer whatever order the folder lists
+  return names;
 }
 
 FrontLocation locate_front(const std::wstring& target) {

@@ -46,6 +46,10 @@ struct FrontLocation {
 // The file name `name` is `expected`, in any letter case (as Windows matches file names).
 bool same_file_name(const std::wstring& name, const wchar_t* expected);
 
+// The names of the DLLs in `folder` (which ends in a backslash), sorted; no folders, and no
+// names that match "*.dll" only through their short names.
+std::vector<std::wstring> dll_names_in(const std::wstring& folder);
+
 // `target`: a file or a folder, relative paths taken from the working directory.
 FrontLocation locate_front(const std::wstring& target);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "front_locator.h"
 #include "load_proof.h"
 #include "setup_files.h"
 #include "win32_handle.h"
@@ -20,22 +21,7 @@ constexpr DWORD kChunk = 1 << 20;
 
 }  // namespace
 
-std::vector<std::wstring> Win32FolderOps::dll_names() {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder_ + L"*.dll").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    // "*.dll" also matches longer extensions through their short names.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.size() > 4 &&
-        same_name(name.substr(name.size() - 4), L".dll"))
-      names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::wstring> Win32FolderOps::dll_names() { return dll_names_in(folder_); }
 
 FileError Win32FolderOps::read(const std::wstring& name, Bytes* bytes) {
   const DWORD attributes = GetFileAttributesW(path(name).c_str());
