@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
 # Builds the release package twice and checks that both zips are the same, byte for byte:
-#   reproducible_test.sh SOURCE_ROOT WORK_DIR SONIC_TARBALL
+#   reproducible_test.sh SOURCE_ROOT WORK_DIR DEPS_DIR
 # Build A: from the source tree, umask 022, TZ=UTC, in WORK_DIR.
 # Build B: from a copy of the source on another file system (/dev/shm), umask 077, a time zone
 #          14 hours off UTC.
-# Both get the verified Sonic tarball seeded into their build tree, so neither fetches it again.
+# Both get the verified source tarballs of DEPS_DIR (a build tree's _deps/, one folder per Debian
+# source package) seeded into their build tree, so neither fetches them again.
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: reproducible_test.sh SOURCE_ROOT WORK_DIR SONIC_TARBALL" >&2; exit 2; }
-root=$(realpath "$1") work=$(realpath -m "$2") sonic_tarball=$(realpath "$3")
+[ $# -eq 3 ] || { echo "usage: reproducible_test.sh SOURCE_ROOT WORK_DIR DEPS_DIR" >&2; exit 2; }
+root=$(realpath "$1") work=$(realpath -m "$2") deps=$(realpath "$3")
 epoch=$(git -C "$root" log -1 --format=%ct)
 other=$(mktemp -d /dev/shm/voxtools-repro.XXXXXX)
 trap 'rm -rf "$other"' EXIT
 
-seed_sonic() { mkdir -p "$1/_deps/sonic" && cp "$sonic_tarball" "$1/_deps/sonic/"; }
+seed_sources() {
+  local tarball package
+  for tarball in "$deps"/*/*.orig.tar.*; do
+    [ -e "$tarball" ] || continue
+    package=$(basename "$(dirname "$tarball")")
+    mkdir -p "$1/_deps/$package" && cp "$tarball" "$1/_deps/$package/"
+  done
+}
 
 rm -rf "$work"
 mkdir -p "$work"
-seed_sonic "$work/build"
+seed_sources "$work/build"
 (umask 022 && TZ=UTC SOURCE_DATE_EPOCH=$epoch bash "$root/scripts/package.sh" --no-setup \
   --build-dir "$work/build" --dist-dir "$work/dist") >"$work/build-a.log" 2>&1 ||
   { cat "$work/build-a.log"; echo "FAILED: build A"; exit 1; }
@@ -25,7 +33,7 @@ seed_sonic "$work/build"
 mkdir -p "$other/src"
 git -C "$root" ls-files -z --cached --others --exclude-standard |
   (cd "$root" && xargs -0 cp --parents -t "$other/src" 2>/dev/null || true)
-seed_sonic "$other/build"
+seed_sources "$other/build"
 (umask 077 && TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch bash "$other/src/scripts/package.sh" \
   --no-setup --build-dir "$other/build" --dist-dir "$other/dist") >"$work/build-b.log" 2>&1 ||
   { cat "$work/build-b.log"; echo "FAILED: build B"; exit 1; }
