@@ -27,6 +27,10 @@ ErrorWords file_error_words(FileError error, const std::wstring& doing) {
               L"Changing files in this folder needs administrator rights: open the command prompt "
               L"with Run as administrator," +
                   std::wstring(kAgain)};
+    case kFileReadOnly:
+      return {failed + L" because the file is marked read-only" + code,
+              L"Clear Read-only in the file's Properties, or run attrib -r with its path," +
+                  std::wstring(kAgain)};
     case kDiskFull:
     case kHandleDiskFull:
       return {failed + L" because the disk is full" + code,

@@ -26,6 +26,7 @@ constexpr FileError kHandleDiskFull = 39;    // ERROR_HANDLE_DISK_FULL
 constexpr FileError kDiskFull = 112;         // ERROR_DISK_FULL
 constexpr FileError kAlreadyExists = 183;    // ERROR_ALREADY_EXISTS
 constexpr FileError kUserMappedFile = 1224;  // ERROR_USER_MAPPED_FILE
+constexpr FileError kFileReadOnly = 6009;    // ERROR_FILE_READ_ONLY
 
 // How loading the installed front in a process of its own ended.
 struct LoadProof {

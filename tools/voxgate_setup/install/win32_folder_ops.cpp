@@ -49,7 +49,14 @@ FileError Win32FolderOps::open_for_change(const std::wstring& name) {
   // the file loaded as a DLL, with a sharing violation.
   Handle file(CreateFileW(path(name).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.valid() ? 0 : last_error();
+  if (file.valid()) return 0;
+  const FileError error = last_error();
+  // A read-only file is refused with access denied too; it needs other advice than rights.
+  const DWORD attributes = GetFileAttributesW(path(name).c_str());
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return kFileReadOnly;
+  return error;
 }
 
 uint64_t Win32FolderOps::free_bytes() {
