@@ -101,7 +101,9 @@ int32_t __stdcall spcSynFlush(void) {
   return ENGINE_OK;
 }
 
-int32_t __stdcall spcSynReadStat(void) { return g_busy.load(std::memory_order_acquire) ? 1 : 0; }
+int32_t __stdcall spcSynReadStat(void) {
+  return g_speaking.load(std::memory_order_acquire) ? 1 : 0;
+}
 
 int32_t __stdcall spcSynInit(void) {
   const Turn turn;
