@@ -20,39 +20,33 @@ struct CaseRun {
 
 #include "unicode_tables.inc"
 
-template <size_t N>
-bool in_ranges(const CodeRange (&ranges)[N], int c) {
+// The entry of `table` (sorted, not overlapping) whose first..last holds `c`, or null.
+template <typename Entry, size_t N>
+const Entry* find_entry(const Entry (&table)[N], int c) {
   size_t low = 0;
   size_t high = N;
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
-    if (c < ranges[mid].first) {
+    if (c < table[mid].first) {
       high = mid;
-    } else if (c > ranges[mid].last) {
+    } else if (c > table[mid].last) {
       low = mid + 1;
     } else {
-      return true;
+      return &table[mid];
     }
   }
-  return false;
+  return nullptr;
+}
+
+template <size_t N>
+bool in_ranges(const CodeRange (&ranges)[N], int c) {
+  return find_entry(ranges, c) != nullptr;
 }
 
 template <size_t N>
 int map_case(const CaseRun (&runs)[N], int c) {
-  size_t low = 0;
-  size_t high = N;
-  while (low < high) {
-    const size_t mid = low + (high - low) / 2;
-    if (c < runs[mid].first) {
-      high = mid;
-    } else if (c > runs[mid].last) {
-      low = mid + 1;
-    } else {
-      const CaseRun& run = runs[mid];
-      return (c - run.first) % run.step == 0 ? c + run.delta : c;
-    }
-  }
-  return c;
+  const CaseRun* run = find_entry(runs, c);
+  return run != nullptr && (c - run->first) % run->step == 0 ? c + run->delta : c;
 }
 
 bool ascii_upper(int c) { return c >= 'A' && c <= 'Z'; }

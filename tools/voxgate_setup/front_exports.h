@@ -6,9 +6,6 @@
 
 namespace voxgate_setup {
 
-constexpr unsigned kSetboostOrdinal = 12;
-constexpr unsigned kSetvolumeOrdinal = 13;
-
 // A 32-bit DLL that exports setboost and setvolume at their ordinals.
 bool is_front(const PeImage& image);
 

@@ -70,12 +70,8 @@ struct LoaderOps {
   void (*release)(ModuleHandle module);
 };
 
-// The front's own exports, on their fixed ordinals: an engine module that has both is a front.
-constexpr uint16_t kSetBoostOrdinal = 12;
-constexpr uint16_t kSetVolumeOrdinal = 13;
-
 // True when `engine` is the front's own module `self` or exports setboost and setvolume on
-// kSetBoostOrdinal and kSetVolumeOrdinal.
+// their ordinals (VOXGATE_SETBOOST_ORDINAL and VOXGATE_SETVOLUME_ORDINAL in voxgate.h).
 bool is_front_module(const LoaderOps& loader, ModuleHandle engine, ModuleHandle self) noexcept;
 
 enum class DetachKind {

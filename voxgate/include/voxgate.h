@@ -26,6 +26,11 @@ extern "C" {
 // The engine's audio callback: a chunk of 16-bit mono PCM at 22050 Hz and its length in bytes.
 typedef int32_t(VOXGATE_STDCALL* voxgate_audio_callback)(int16_t* samples, int32_t bytes);
 
+// The ordinals of setboost and setvolume in the front's export table: a DLL that exports both
+// there is a front (the engine never does).
+#define VOXGATE_SETBOOST_ORDINAL 12
+#define VOXGATE_SETVOLUME_ORDINAL 13
+
 // Exported entry points of the front (ordinals 4, 12 and 13).
 typedef int32_t(VOXGATE_STDCALL* voxgate_speak_fn)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                                                    voxgate_audio_callback);

@@ -2,10 +2,11 @@
 
 #include "front_exports.h"
 #include "pe_image.h"
+#include "voxgate.h"
 
 namespace voxgate_setup {
 
-const wchar_t kEngineName[] = L"voxgate2.dll";
+const wchar_t kEngineName[] = L"" VOXGATE_ENGINE_FILE;
 const wchar_t kPackageFrontName[] = L"voxgate.dll";
 const wchar_t kEngineTemp[] = L"voxgate-setup-engine.tmp";
 const wchar_t kFrontTemp[] = L"voxgate-setup-front.tmp";
