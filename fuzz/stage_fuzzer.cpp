@@ -17,6 +17,17 @@
 //     (slack_samples() and slack_fraction() below);
 //   - at speed 1.0 and volume 1.0 throughout, the output is the input, sample
 //   for sample.
+// The host answers each delivery from the input: mostly 1 (go on), else 0 (stop)
+// or anything else; the engine goes on, stops on 0, or stops on every answer but
+// 1; some requests have no host callback at all. The rule on answers:
+//   - the chunk callback returns the host's first answer other than 1 among the
+//     chunk's deliveries, unchanged, and delivers nothing after it in that chunk;
+//     else 1 (always 1 without a host callback);
+//   - after an answer other than 1 the next delivery, if any, comes in a later
+//     chunk: never in the tail after the engine returned;
+//   - when the latest answer was 1 the request is whole (the checks above); else
+//     it is cut short: no more than a whole request, at speed 1.0 and volume 1.0
+//     the start of the input.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sonic.h>
 
@@ -61,9 +72,14 @@ struct ChunkPlan {
   uint32_t seed;
 };
 
+enum class EngineStops : uint8_t { kNever, kOnZero, kOnAnyButOne };
+
 struct RequestPlan {
   float speed;
   std::vector<ChunkPlan> chunks;
+  std::vector<int32_t> answers;  // the host's answers to its first deliveries; 1 after them
+  EngineStops engine_stops;
+  bool null_host;
 };
 
 // What one request fed and heard.
@@ -71,6 +87,11 @@ struct RequestLog {
   std::vector<int16_t> fed;  // samples handed to the stage, before scaling
   std::vector<int16_t> heard;
   bool in_speak = false;
+  int chunk = -1;              // the chunk whose callback runs; -1 outside (the tail included)
+  std::size_t deliveries = 0;  // in the request
+  int32_t latest_answer = 1;
+  int latest_answer_chunk = -1;  // the chunk of the latest answer; -1: the tail
+  std::size_t deliveries_in_chunk = 0;
 };
 
 RequestLog g_log;
@@ -111,13 +132,36 @@ int32_t VOXGATE_STDCALL host(int16_t *samples, int32_t bytes) {
   FUZZ_CHECK(g_log.in_speak, "delivery of %d bytes outside a request", bytes);
   FUZZ_CHECK(bytes > 0 && bytes % 2 == 0 && bytes <= kMaxDeliveryBytes,
              "delivery of %d bytes; expected an even count in [2, %d]", bytes, kMaxDeliveryBytes);
+  FUZZ_CHECK(
+      g_log.latest_answer == 1 || (g_log.chunk >= 0 && g_log.chunk > g_log.latest_answer_chunk),
+      "delivery %zu (in chunk %d, -1: the tail) after the answer %d in chunk %d",
+      g_log.deliveries + 1, g_log.chunk, g_log.latest_answer, g_log.latest_answer_chunk);
   g_log.heard.insert(g_log.heard.end(), samples, samples + bytes / 2);
-  return 3;
+  const std::vector<int32_t> &answers = g_plan->answers;
+  const int32_t answer = g_log.deliveries < answers.size() ? answers[g_log.deliveries] : 1;
+  ++g_log.deliveries;
+  if (g_log.chunk >= 0) ++g_log.deliveries_in_chunk;
+  g_log.latest_answer = answer;
+  g_log.latest_answer_chunk = g_log.chunk;
+  return answer;
+}
+
+// Whether the engine ends the request on `answer`.
+bool engine_stops_on(int32_t answer) {
+  switch (g_plan->engine_stops) {
+    case EngineStops::kOnZero:
+      return answer == 0;
+    case EngineStops::kOnAnyButOne:
+      return answer != 1;
+    default:
+      return false;
+  }
 }
 
 int32_t VOXGATE_STDCALL engine(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                                voxgate::AudioCallback callback) {
-  for (const ChunkPlan &chunk : g_plan->chunks) {
+  for (std::size_t index = 0; index < g_plan->chunks.size(); ++index) {
+    const ChunkPlan &chunk = g_plan->chunks[index];
     voxgate::set_volume(chunk.volume);
     const std::size_t size = chunk.bytes > 0 ? static_cast<std::size_t>(chunk.bytes) : 0;
     std::vector<uint8_t> block(size);  // exactly the announced length
@@ -130,10 +174,20 @@ int32_t VOXGATE_STDCALL engine(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
     g_log.fed.insert(g_log.fed.end(), samples.begin(), samples.end());
 
     int16_t *pointer = chunk.null_pointer ? nullptr : reinterpret_cast<int16_t *>(block.data());
-    callback(pointer, chunk.bytes);
+    g_log.chunk = static_cast<int>(index);
+    g_log.deliveries_in_chunk = 0;
+    const int32_t result = callback(pointer, chunk.bytes);
+    g_log.chunk = -1;
     if (size % 2 == 1 && !chunk.null_pointer)
       FUZZ_CHECK(block[size - 1] == odd_byte, "odd last byte of a %d-byte chunk became 0x%02x",
                  chunk.bytes, block[size - 1]);
+    // The host's answer other than 1 ends the chunk's deliveries, so the last one made is the
+    // one that counts.
+    const int32_t expected = g_log.deliveries_in_chunk > 0 ? g_log.latest_answer : 1;
+    FUZZ_CHECK(result == expected,
+               "chunk %zu returned %d to the engine after %zu deliveries; expected %d", index,
+               result, g_log.deliveries_in_chunk, expected);
+    if (engine_stops_on(result)) break;
   }
   return 0x5EED;
 }
@@ -189,6 +243,21 @@ int32_t consume_bytes(FuzzedDataProvider &in) {
   }
 }
 
+// 1 (go on) half the time, else 0 (stop), 2, -1 or any value.
+int32_t consume_answer(FuzzedDataProvider &in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0:
+    case 1:
+      return 0;
+    case 2:
+      return 2;
+    case 3:
+      return in.ConsumeBool() ? -1 : in.ConsumeIntegral<int32_t>();
+    default:
+      return 1;
+  }
+}
+
 std::vector<RequestPlan> consume_plan(FuzzedDataProvider &in) {
   std::vector<RequestPlan> requests(in.ConsumeIntegralInRange<std::size_t>(1, 4));
   int64_t budget = kMaxInputSamples;
@@ -208,6 +277,10 @@ std::vector<RequestPlan> consume_plan(FuzzedDataProvider &in) {
       chunk.seed = in.ConsumeIntegral<uint32_t>();
       request.chunks.push_back(chunk);
     }
+    request.answers.resize(in.ConsumeIntegralInRange<std::size_t>(0, 12));
+    for (int32_t &answer : request.answers) answer = consume_answer(in);
+    request.engine_stops = static_cast<EngineStops>(in.ConsumeIntegralInRange<int>(0, 2));
+    request.null_host = in.ConsumeIntegralInRange<int>(0, 15) == 0;
   }
   return requests;
 }
@@ -220,21 +293,38 @@ void check_request(const RequestPlan &request) {
   const double fed = static_cast<double>(g_log.fed.size());
   const double heard = static_cast<double>(g_log.heard.size());
   const float speed = request.speed;
-  if (g_measure) std::fprintf(stderr, "measure %.9g %.0f %.0f\n", speed, fed, heard);
+  // After a latest answer other than 1 the rest of the request is dropped: it is cut short.
+  const bool whole = g_log.latest_answer == 1;
+  if (request.null_host) {
+    FUZZ_CHECK(g_log.deliveries == 0, "%zu deliveries without a host callback", g_log.deliveries);
+    return;
+  }
+  if (g_measure && whole) std::fprintf(stderr, "measure %.9g %.0f %.0f\n", speed, fed, heard);
   if (speed >= voxgate::kMinSpeed && speed <= voxgate::kMaxSpeed) {
     const double expected = fed / speed;
     const double slack = slack_samples(speed) + slack_fraction(speed) * expected;
-    FUZZ_CHECK(std::fabs(heard - expected) <= slack,
-               "speed %.9g: heard %.0f samples of %.0f fed; expected %.1f +- %.1f", speed, heard,
-               fed, expected, slack);
+    if (whole)
+      FUZZ_CHECK(std::fabs(heard - expected) <= slack,
+                 "speed %.9g: heard %.0f samples of %.0f fed; expected %.1f +- %.1f", speed, heard,
+                 fed, expected, slack);
+    else
+      FUZZ_CHECK(heard <= expected + slack,
+                 "speed %.9g, cut short by the answer %d: heard %.0f samples of %.0f fed; expected "
+                 "at most %.1f",
+                 speed, g_log.latest_answer, heard, fed, expected + slack);
   }
   bool unit_volume = true;
   for (const ChunkPlan &chunk : request.chunks) unit_volume = unit_volume && chunk.volume == 1.0f;
   if (speed == 1.0f && unit_volume) {
-    FUZZ_CHECK(g_log.heard.size() == g_log.fed.size(),
-               "unit factors: heard %zu samples; expected the %zu fed", g_log.heard.size(),
-               g_log.fed.size());
-    for (std::size_t i = 0; i < g_log.fed.size(); ++i)
+    if (whole)
+      FUZZ_CHECK(g_log.heard.size() == g_log.fed.size(),
+                 "unit factors: heard %zu samples; expected the %zu fed", g_log.heard.size(),
+                 g_log.fed.size());
+    else
+      FUZZ_CHECK(g_log.heard.size() <= g_log.fed.size(),
+                 "unit factors, cut short: heard %zu samples; expected at most the %zu fed",
+                 g_log.heard.size(), g_log.fed.size());
+    for (std::size_t i = 0; i < g_log.heard.size(); ++i)
       FUZZ_CHECK(g_log.heard[i] == g_log.fed[i], "unit factors: sample %zu is %d; expected %d", i,
                  g_log.heard[i], g_log.fed[i]);
   }
@@ -257,7 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     g_log = RequestLog();
     voxgate::set_boost(request.speed);
     g_log.in_speak = true;
-    const int32_t result = voxgate::speak(1, 2, 3, 4, 5, host);
+    const int32_t result = voxgate::speak(1, 2, 3, 4, 5, request.null_host ? nullptr : host);
     g_log.in_speak = false;
     FUZZ_CHECK(result == 0x5EED, "speak returned %d; expected the engine's %d", result, 0x5EED);
     FUZZ_CHECK(sonicSamplesAvailable(stream) == 0,

@@ -97,6 +97,12 @@ ${native_tables}
   each), so the machine's load moves it more than the long runs above; the pairs' medians are
   meant to hold up under that. At speed 1.0 the front's share is within that noise. The delay to
   the first audio is counted, not timed: it does not depend on the load.
+- The stop table counts what the host received after its stop answer (goal 0) and the chunks the
+  engine played after it, and times the way from the answer (the moment the host's callback
+  returns 0) to the return of the engine's spcSynSpeak (noted by the engine tap) and of the
+  front's. The engine-alone row is the engine's own share; the difference between the last two
+  rows is the front emptying its stream without delivering. Times of a few microseconds are near
+  the clock's resolution under Wine.
 - Allocations are counted natively with a malloc interposer (glibc's \`__libc_malloc\` and
   relatives) around the portable stage, \`bind_stage\` + \`speak\` with a fake engine.
 REPORT

@@ -18,6 +18,7 @@
 #include "bench_clock.h"
 #include "engine_tap.h"
 #include "front_client.h"
+#include "stop_cost.h"
 
 namespace {
 
@@ -99,6 +100,29 @@ struct SpeedRow {
   double before_first_ms = 0, first_chunk_ms = 0;  // ms of input, from the tap
 };
 
+// The engine's chunk lengths for the stop table: its own, and one that makes several deliveries
+// of the front per chunk (ESPEAK_ENGINE_BUFFER_MS, read when the engine loads eSpeak).
+struct ChunkLength {
+  const char* buffer_ms;  // null: the engine's own 200 ms
+  const char* label;
+};
+const ChunkLength kChunkLengths[] = {{nullptr, "200 ms"}, {"2000", "2 s"}};
+constexpr size_t kChunkLengthCount = sizeof kChunkLengths / sizeof kChunkLengths[0];
+
+// Loads eSpeak again with the chunk length `buffer_ms` (null: its own) and makes one untimed
+// request, as the first after a load reads the synthesizer's data.
+bool reload_engine(HMODULE engine, const char* buffer_ms, voxgate_speak_fn engine_speak) {
+  using EngineCall = int32_t(__stdcall*)();
+  const auto term =
+      reinterpret_cast<EngineCall>(reinterpret_cast<void*>(GetProcAddress(engine, "spcSynTerm")));
+  const auto init =
+      reinterpret_cast<EngineCall>(reinterpret_cast<void*>(GetProcAddress(engine, "spcSynInit")));
+  if (term == nullptr || init == nullptr) return false;
+  SetEnvironmentVariableA("ESPEAK_ENGINE_BUFFER_MS", buffer_ms);
+  Request warm;
+  return term() == 0 && init() == 0 && speak(engine_speak, warm);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +195,22 @@ int main(int argc, char** argv) {
     r.before_first_ms = median(before);
     r.first_chunk_ms = median(chunk);
   }
+  // A host that says stop, at the engine's own chunks and at 2-second chunks.
+  bench::StopFigures stops[kChunkLengthCount][kSpeedCount];
+  for (size_t l = 0; l < kChunkLengthCount; ++l) {
+    if (!reload_engine(engine, kChunkLengths[l].buffer_ms, engine_speak)) {
+      std::fprintf(stderr, "engine_bench: eSpeak did not load again with %s chunks\n",
+                   kChunkLengths[l].label);
+      return 1;
+    }
+    for (size_t s = 0; s < kSpeedCount; ++s) {
+      std::fprintf(stderr, "a host that says stop: %s chunks, speed %.1f\n", kChunkLengths[l].label,
+                   double{kSpeeds[s]});
+      tapped.set_boost(kSpeeds[s]);
+      stops[l][s] = bench::measure_stop(engine_speak, tapped.speak, counts, kParagraph, o.pairs);
+    }
+  }
+  if (!reload_engine(engine, nullptr, engine_speak)) return 1;
   FreeLibrary(tapped.module);
   FreeLibrary(front.module);
 
@@ -210,5 +250,42 @@ int main(int argc, char** argv) {
       "comes, so "
       "the difference between those two rows is the delay the front adds for a screen-reader "
       "user, after every key.\n\n");
+
+  std::printf("### A host that says stop\n\n");
+  std::printf(
+      "The same paragraph; the host answers 0 (stop) at its second delivery and 1 (go on) at "
+      "every other, as a host that signals a stop on the key press only, and the engine stops at "
+      "a 0. With the engine's own 200 ms chunks, and with 2 s "
+      "chunks (ESPEAK_ENGINE_BUFFER_MS=2000), which make 4 to 8 deliveries each. %d adjacent pairs "
+      "of requests per column, the engine alone and through the front (the engine tap between "
+      "them notes when the engine returned), the order alternating; times are medians, counts "
+      "the most of any request.\n\n",
+      o.pairs);
+  std::printf("| chunks, speed |");
+  for (const ChunkLength& l : kChunkLengths)
+    for (float s : kSpeeds) std::printf(" %s, %.1f |", l.label, double{s});
+  std::printf("\n|---|");
+  for (size_t i = 0; i < kChunkLengthCount * kSpeedCount; ++i) std::printf("---:|");
+  const auto row = [&](const char* name, auto value) {
+    std::printf("\n| %s |", name);
+    for (const auto& per_length : stops)
+      for (const bench::StopFigures& f : per_length) value(f);
+  };
+  row("samples the host received after its stop answer (goal 0)", [](const bench::StopFigures& f) {
+    std::printf(" %.0f |", static_cast<double>(f.most_samples_after));
+  });
+  row("chunks the engine played after the stop answer",
+      [](const bench::StopFigures& f) { std::printf(" %u |", f.most_chunks_after); });
+  row("engine's audio given to the front before the answer, ms",
+      [](const bench::StopFigures& f) { std::printf(" %.0f |", f.stopped_at_ms); });
+  row("answer to the engine's return, engine alone, microseconds",
+      [](const bench::StopFigures& f) { std::printf(" %.1f |", f.engine_alone_ms * 1e3); });
+  row("answer to the engine's return, through the front, microseconds",
+      [](const bench::StopFigures& f) { std::printf(" %.1f |", f.engine_ms * 1e3); });
+  row("answer to the front's return, microseconds",
+      [](const bench::StopFigures& f) { std::printf(" %.1f |", f.front_ms * 1e3); });
+  std::printf(
+      "\n\nThe last two rows differ by the front's own work after the engine returned: emptying "
+      "what the stream still holds without delivering it.\n\n");
   return 0;
 }

@@ -15,6 +15,9 @@
 // is not delivered. A mark set while no request is under way is cleared by the next request.
 // spcSynReadStat() is 1 while a request is under way, else 0.
 // spcSynInit() loads the synthesizer (spcSynSpeak does so on first use); spcSynTerm() releases it.
+// For tests, the environment variable ESPEAK_ENGINE_BUFFER_MS (a whole number of milliseconds,
+// 1 to 60000), read when the synthesizer loads, sets the longest chunk in place of 200 ms; the
+// audio is the same.
 // SynSpeak, spcSynCntl, spcSynPause, spcSynRepeat, spcSynResume, spcSynSelDev and spcSynSpeakEx
 // take no arguments and return ENGINE_NOT_SUPPORTED.
 #pragma once

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "buffer_length.h"
 #include "espeak_engine.h"
 #include "speak_text.h"
 #include "unicode_ctype.h"
@@ -159,6 +160,20 @@ TEST(SpeakText, VoiceNames) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(engine::is_usable_voice_name(c.name.c_str()), c.usable) << c.name;
+  }
+}
+
+TEST(BufferLength, WholeMillisecondsFromOneToSixtyThousandElseTheDefault) {
+  const struct {
+    const char* text;
+    int ms;
+  } cases[] = {
+      {"2000", 2000}, {"1", 1},     {"60000", 60000}, {"007", 7},         {nullptr, 0},
+      {"", 0},        {"0", 0},     {"60001", 0},     {"99999999999", 0}, {"-5", 0},
+      {"+5", 0},      {"2 000", 0}, {"2000ms", 0},    {"1.5", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::buffer_ms_from_text(c.text), c.ms) << (c.text ? c.text : "(not set)");
   }
 }
 

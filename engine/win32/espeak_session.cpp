@@ -1,7 +1,10 @@
 #include "espeak_session.h"
 
+#include <windows.h>
+
 #include <cstring>
 
+#include "buffer_length.h"
 #include "engine_folder.h"
 #include "speak_lib.h"
 
@@ -49,8 +52,12 @@ int32_t load_espeak() noexcept {
     return found;
   }
   // Without espeakINITIALIZE_DONT_EXIT eSpeak ends the process when its data fail to load.
-  // 0 ms asks for its default buffer, 200 ms: chunks of 4410 samples.
-  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, folder, espeakINITIALIZE_DONT_EXIT) <= 0) {
+  // 0 ms asks for its default buffer, 200 ms: chunks of 4410 samples. Tests may ask for longer.
+  char length[16];
+  const DWORD got = GetEnvironmentVariableA(kBufferLengthVariable, length, sizeof length);
+  const int buffer_ms = got > 0 && got < sizeof length ? buffer_ms_from_text(length) : 0;
+  if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, buffer_ms, folder, espeakINITIALIZE_DONT_EXIT) <=
+      0) {
     espeak_Terminate();
     return ENGINE_FAILED;
   }

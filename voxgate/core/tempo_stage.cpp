@@ -21,6 +21,9 @@ std::atomic<bool> g_speaking{false};  // a speak request is under way
 // read). Written by abort_request() before it clears g_speaking, read by the next request after
 // it has set g_speaking: the flag's release and acquire order the two.
 bool g_stream_holds_aborted = false;
+// The host's answer to the request's latest delivery (1 before the first). Anything but 1 tells
+// the engine something (0: stop), so the request's tail is then dropped, not delivered.
+int32_t g_latest_answer = 1;
 
 // Ends the request under way when run_request() returns.
 struct SpeakingScope {
@@ -33,20 +36,31 @@ struct SpeakingScope {
 constexpr uint32_t kMinSpeedBits = 0x3DCCCCCDu;  // 0.1f
 constexpr uint32_t kMaxSpeedBits = 0x41200000u;  // 10.0f
 
-// Reads the stream empty, delivering each read; returns the last delivery's result, else 1.
-// The host's callback runs under the environment the front was entered with.
+// Reads what the stream holds and drops it, delivering nothing.
+void discard_output() noexcept {
+  while (sonicReadShortFromStream(g_stream, g_transfer, kTransferSamples) > 0) {
+  }
+}
+
+// Reads the stream and delivers each read until the stream is empty or the host answers other
+// than 1 ("go on"). Returns that answer, else 1; the rest stays in the stream, in order. The
+// host's callback runs under the environment the front was entered with.
 int32_t drain(const OwnFloatEnv& own_env) noexcept {
-  int32_t result = 1;
+  const AudioCallback app = g_app_callback;
+  if (app == nullptr) {
+    discard_output();
+    return 1;
+  }
   for (;;) {
     const int got = sonicReadShortFromStream(g_stream, g_transfer, kTransferSamples);
-    if (got <= 0) return result;
-    const AudioCallback app = g_app_callback;
-    if (app == nullptr) {
-      result = 1;
-      continue;
+    if (got <= 0) return 1;
+    int32_t answer;
+    {
+      const CallerFloatEnv caller_env(own_env);
+      answer = app(g_transfer, got * 2);
     }
-    const CallerFloatEnv caller_env(own_env);
-    result = app(g_transfer, got * 2);
+    g_latest_answer = answer;
+    if (answer != 1) return answer;
   }
 }
 
@@ -67,6 +81,7 @@ void bind_stage(sonicStreamStruct* stream, EngineSpeak engine_speak) noexcept {
   g_engine_speak = engine_speak;
   g_app_callback = nullptr;
   g_stream_holds_aborted = false;
+  g_latest_answer = 1;
 }
 
 void unbind_stage() noexcept { bind_stage(nullptr, nullptr); }
@@ -87,11 +102,11 @@ int32_t run_request(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t
     // Sonic has no call that drops input: push it through and read it all, delivering nothing,
     // so that this request begins with its own audio.
     sonicFlushStream(g_stream);
-    while (sonicReadShortFromStream(g_stream, g_transfer, kTransferSamples) > 0) {
-    }
+    discard_output();
     g_stream_holds_aborted = false;
   }
   g_app_callback = app_callback;
+  g_latest_answer = 1;
   sonicSetSpeed(g_stream, safe_speed(speed_bits()));
   int32_t result;
   {
@@ -99,8 +114,11 @@ int32_t run_request(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t
     result = g_engine_speak(a1, a2, a3, a4, a5, chunk_entry);
   }
 
+  // The request's tail goes to a host that still says go on. After any other answer, at the
+  // tail too, the host hears nothing more and the next request begins with its own audio.
   sonicFlushStream(g_stream);
-  drain(own_env);  // the request's tail; the host's answer to it has no one to go to
+  if (g_latest_answer == 1) drain(own_env);
+  if (g_latest_answer != 1) discard_output();
   return result;
 }
 

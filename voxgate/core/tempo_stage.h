@@ -9,6 +9,13 @@
 // way. So every delivery is even and at most 22050 bytes, and no audio of a request is held back
 // or reaches the next request. The stage allocates nothing.
 //
+// The host's answer 1 means "go on". Any other answer (0: stop) is the host telling the engine
+// something: the drain ends at it and the chunk callback returns it to the engine unchanged; what
+// the stream still holds goes out with the next chunk if the engine goes on. When the engine
+// returns and the host's latest answer in the request was other than 1, the stream is emptied
+// without delivering, so nothing is heard after a stop and the next request begins with its own
+// audio.
+//
 // Floating point: speak() and chunk_callback() compute under the front's own environment and hand
 // the caller's back around every call out (float_env.h). The engine runs under the host's; the
 // host's callback under the one the chunk callback was entered with (on the engine's thread), or
@@ -67,8 +74,9 @@ int32_t run_request(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t
 // anywhere, inside malloc included.
 void abort_request(const FloatEnv& caller_env) noexcept;
 
-// The callback handed to the engine. Returns the host callback's result for the last delivery,
-// or 1 when nothing was delivered (or there is no host callback to deliver to).
+// The callback handed to the engine. Returns the host's first answer other than 1 for this
+// chunk's deliveries, which ends them, or 1 when every answer was 1, nothing was delivered or
+// there is no host callback to deliver to.
 int32_t VOXGATE_STDCALL chunk_callback(int16_t* samples, int32_t bytes) noexcept;
 
 // The speed factor as the stream gets it, from the factor's bits: NaN, infinities and values <= 0

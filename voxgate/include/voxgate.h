@@ -24,6 +24,12 @@ extern "C" {
 #endif
 
 // The engine's audio callback: a chunk of 16-bit mono PCM at 22050 Hz and its length in bytes.
+// Through the front, a host's callback answers 1 to go on. Any other answer (0: stop) goes back to
+// the engine unchanged, for the engine's chunk in which the host gave it, and the front delivers
+// nothing more for that chunk; if the engine goes on, what the front still holds comes with the
+// engine's next chunk. If the host's latest answer in a request was other than 1 when the engine
+// returns, the front drops what it still holds: the host hears nothing more of that request, and
+// the next request begins with its own audio.
 typedef int32_t(VOXGATE_STDCALL* voxgate_audio_callback)(int16_t* samples, int32_t bytes);
 
 // The ordinals of setboost and setvolume in the front's export table: a DLL that exports both
@@ -62,7 +68,8 @@ typedef void(VOXGATE_STDCALL* voxgate_set_factor_fn)(float factor);
 #if defined(VOXGATE_DECLARE_EXPORTS)
 // Ordinal 4: passes a1..a5 to the engine's spcSynSpeak with a callback of the front's own; each
 // chunk of the engine's audio reaches `callback` volume-scaled and time-stretched, in pieces of at
-// most 22050 bytes. Returns the engine's result, or one of the VOXGATE_SPEAK_ values above.
+// most 22050 bytes (answers: see voxgate_audio_callback). Returns the engine's result, or one of
+// the VOXGATE_SPEAK_ values above.
 int32_t VOXGATE_STDCALL spcSynSpeak(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
                                     voxgate_audio_callback callback);
 #endif

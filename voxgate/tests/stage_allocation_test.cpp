@@ -14,8 +14,9 @@ namespace {
 
 using namespace stage_test;
 
-// Chunks straight to the chunk callback, as the engine would call it, with a no-op host.
-int32_t VOXGATE_STDCALL quiet_host(int16_t*, int32_t) { return 0; }
+// Chunks straight to the chunk callback, as the engine would call it, with a host that hears
+// nothing and goes on (so every chunk is drained whole).
+int32_t VOXGATE_STDCALL quiet_host(int16_t*, int32_t) { return 1; }
 
 TEST(StageAllocation, SteadyStateChunksAllocateNothing) {
   // The counter must see allocations at all, or a zero below proves nothing.

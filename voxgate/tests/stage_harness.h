@@ -42,7 +42,13 @@ struct Delivery {
 extern std::vector<Chunk> g_script;
 extern EngineLog g_engine;
 extern std::vector<Delivery> g_deliveries;
-extern int32_t g_host_result;                       // what the host callbacks return
+extern int32_t g_host_result;  // what the host callbacks return (1: go on)
+// The host's answers to its first deliveries in each request (counted from the fake engine's
+// start), in order; g_host_result after them.
+extern std::vector<int32_t> g_answers;
+// When set, the fake engine ends the request after a chunk whose callback returned 0, as a real
+// engine does when its host says stop.
+extern bool g_engine_stops_on_zero;
 extern void (*g_inside_host)();                     // run inside each host delivery, when set
 extern void (*g_between_chunks)(std::size_t done);  // run by the engine after each chunk, when set
 extern int g_engine_speaks;                         // the fake engine's spcSynSpeak calls in all

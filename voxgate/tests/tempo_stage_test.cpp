@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "float_bits.h"
@@ -135,6 +136,102 @@ TEST(TempoStage, ResultsGoBackToTheEngineAndTheHost) {
     delivered_chunks += deliveries_of[i] > 0;
   }
   EXPECT_GT(delivered_chunks, 0);
+}
+
+// ---- the host's answers: 1 goes on, anything else ends the chunk's deliveries ----------------
+
+// A host that answers 1 up to delivery `at` (counted from 1), `answer` there and `after` at every
+// later delivery, against an engine that delivers 2-second chunks (each 4 to 8 reads at these
+// speeds) and stops on 0 or goes on.
+struct AnswerCase {
+  float speed;
+  int at;
+  int32_t answer;
+  int32_t after;
+  bool engine_stops_on_zero;
+};
+
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
+  return out << "speed " << c.speed << ", answer " << c.answer << " at delivery " << c.at << " and "
+             << c.after << " after it, engine "
+             << (c.engine_stops_on_zero ? "stops on 0" : "goes on");
+}
+
+constexpr std::size_t kTwoSeconds = 44100;
+
+// What a host that always answers 1 hears of `input` at `speed`, in 2-second chunks.
+std::vector<int16_t> heard_going_on(const std::vector<int16_t>& input, float speed) {
+  BoundStage stage;
+  voxgate::set_boost(speed);
+  g_script = split(input, kTwoSeconds);
+  speak_with(host_a);
+  return delivered(0);
+}
+
+TEST(HostAnswers, OtherThanOneReachesTheEngineAndNothingIsHeardAfterAStop) {
+  ASSERT_GT(speech().size(), 4 * kTwoSeconds) << "speech fixture too short";
+  const std::vector<int16_t> next(speech().begin(), speech().begin() + 30000);
+  const AnswerCase cases[] = {
+      // 0 once, then 1 again, as a host that signals a stop on the key press only.
+      {0.5f, 1, 0, 1, true},
+      {1.0f, 1, 0, 1, true},
+      {1.5f, 1, 0, 1, true},
+      // 0 from then on.
+      {0.5f, 2, 0, 0, true},
+      {1.0f, 2, 0, 0, true},
+      {1.5f, 2, 0, 0, true},
+      // Anything but go on, once, with an engine that goes on: every sample still comes, in order.
+      {0.5f, 2, 2, 1, false},
+      {1.0f, 2, 2, 1, false},
+      {1.5f, 3, 2, 1, false},
+      {1.5f, 5, 0, 1, false},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c);
+    const std::vector<int16_t> going_on = heard_going_on(speech(), c.speed);
+    BoundStage stage;
+    voxgate::set_boost(c.speed);
+    g_script = split(speech(), kTwoSeconds);
+    g_answers.assign(static_cast<std::size_t>(c.at - 1), 1);
+    g_answers.push_back(c.answer);
+    g_host_result = c.after;
+    g_engine_stops_on_zero = c.engine_stops_on_zero;
+    EXPECT_EQ(speak_with(host_a), kEngineResult);
+
+    ASSERT_GE(g_deliveries.size(), static_cast<std::size_t>(c.at));
+    const int stop_chunk = g_deliveries[c.at - 1].chunk_index;
+    ASSERT_GE(stop_chunk, 0) << "the answer fell on the request's tail";
+    // The engine gets the answer for the chunk in which the host gave it, and 1 for all others.
+    const std::vector<int32_t>& results = g_engine.callback_results;
+    for (std::size_t i = 0; i < results.size(); ++i)
+      EXPECT_EQ(results[i], static_cast<int>(i) == stop_chunk ? c.answer : 1) << "chunk " << i;
+    // No delivery after the answer within its chunk.
+    std::size_t later_in_chunk = 0;
+    for (std::size_t i = static_cast<std::size_t>(c.at); i < g_deliveries.size(); ++i)
+      later_in_chunk += g_deliveries[i].chunk_index == stop_chunk;
+    EXPECT_EQ(later_in_chunk, 0u) << "deliveries in the chunk after the answer";
+    if (c.answer == 0 && c.engine_stops_on_zero) {
+      EXPECT_EQ(results.size(), static_cast<std::size_t>(stop_chunk) + 1) << "the engine went on";
+      EXPECT_EQ(g_deliveries.size(), static_cast<std::size_t>(c.at))
+          << "deliveries after the host said stop";
+    } else {
+      EXPECT_EQ(results.size(), g_script.size());
+      EXPECT_TRUE(delivered(0) == going_on)
+          << "heard " << delivered(0).size() << " samples, a host that always goes on hears "
+          << going_on.size();
+    }
+    EXPECT_EQ(sonicSamplesAvailable(stage.stream()), 0) << "output left in the stream";
+
+    // The next request, at speed 1.0, delivers exactly its own samples.
+    g_deliveries.clear();
+    g_answers.clear();
+    g_host_result = 1;
+    voxgate::set_boost(1.0f);
+    g_script = split(next, kTwoSeconds);
+    EXPECT_EQ(speak_with(host_b), kEngineResult);
+    EXPECT_TRUE(delivered(1) == next) << "the next request delivered " << delivered(1).size()
+                                      << " samples, expected its own " << next.size();
+  }
 }
 
 class TempoStageSpeed : public ::testing::TestWithParam<float> {};

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "bench_clock.h"
+
 namespace {
 
 typedef int32_t(__stdcall* audio_callback)(int16_t* samples, int32_t bytes);
@@ -55,7 +57,9 @@ extern "C" int32_t __stdcall spcSynSpeak(uint32_t a1, uint32_t a2, uint32_t a3, 
   const speak_fn real = real_speak();
   if (real == nullptr || cb == nullptr) return 100;  // not a result the real engine gives
   g_caller = cb;
-  return real(a1, a2, a3, a4, a5, counted);
+  const int32_t result = real(a1, a2, a3, a4, a5, counted);
+  g_counts.returned_seconds = bench::now_seconds();
+  return result;
 }
 
 extern "C" const TapCounts* __stdcall tap_counts() { return &g_counts; }

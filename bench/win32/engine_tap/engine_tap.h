@@ -11,6 +11,7 @@ struct TapCounts {
   uint64_t samples = 0;              // the samples in them
   uint32_t first_chunk_samples = 0;  // the first chunk's
   uint32_t load_error = 0;           // 0, or GetLastError() from loading the real engine
+  double returned_seconds = 0;       // when the real engine returned (bench::now_seconds)
 };
 
 // Exported as "tap_counts": the counts of the current (or last) request; spcSynSpeak resets them.

@@ -75,6 +75,31 @@ TEST(EngineText, TextThatIsNotUtf8IsReadAsCodePage1252) {
   EXPECT_EQ(compare_samples(g_recording.audio, reference_samples("cp1252")), "");
 }
 
+// The buffer length that tests set for longer chunks: the same samples, in chunks of up to the
+// length asked for; an unusable value leaves eSpeak's 200 ms.
+TEST(EngineBufferLength, SetForTestsItChangesTheChunksOnly) {
+  const std::string text = reference_text("paragraph");
+  const std::vector<int16_t> expected = reference_samples("paragraph");
+  const struct {
+    const char* value;
+    int32_t longest_chunk;
+  } cases[] = {{"2000", 88200}, {"500", 22050}, {"2 s", 8820}, {"0", 8820}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("ESPEAK_ENGINE_BUFFER_MS=") + c.value);
+    ASSERT_TRUE(SetEnvironmentVariableA("ESPEAK_ENGINE_BUFFER_MS", c.value));
+    {
+      EngineUnderTest engine;
+      ASSERT_TRUE(engine.fresh());
+      EXPECT_EQ(engine.speak(text.c_str(), "en"), ENGINE_OK);
+    }
+    SetEnvironmentVariableA("ESPEAK_ENGINE_BUFFER_MS", nullptr);
+    EXPECT_EQ(compare_samples(g_recording.audio, expected), "");
+    ASSERT_FALSE(g_recording.chunks.empty());
+    EXPECT_EQ(*std::max_element(g_recording.chunks.begin(), g_recording.chunks.end()),
+              c.longest_chunk);
+  }
+}
+
 std::vector<FloatState> g_states_in_callback;
 
 void note_state(int) { g_states_in_callback.push_back(read_float_state()); }

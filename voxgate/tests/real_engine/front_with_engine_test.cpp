@@ -189,8 +189,8 @@ TEST(FrontWithEngine, FreshRunsRepeatTheirBytesAndTheFrontPassesThemOnAtSpeedOne
 }
 
 // The host's callback returns 0 at its third delivery: the engine stops, the request returns the
-// engine's result, the front still delivers the flushed tail of what it holds, and the next
-// request delivers its own text's audio and nothing of the stopped one.
+// engine's result, the front delivers nothing more (what the stream still holds is dropped), and
+// the next request delivers its own text's audio and nothing of the stopped one.
 TEST(FrontWithEngine, HostThatSaysStopAtTheThirdDelivery) {
   const std::wstring dir = demo_dir();
   // The engine alone, stopped at its third chunk, then the sentence: what the engine makes of
@@ -224,23 +224,81 @@ TEST(FrontWithEngine, HostThatSaysStopAtTheThirdDelivery) {
     });
     EXPECT_EQ(stop_result, engine_stop_result) << "the request returns the engine's result";
     EXPECT_EQ(next_result, 0);
-    ASSERT_GE(stopped.deliveries.size(), 3u);
+    EXPECT_EQ(stopped.deliveries.size(), 3u) << "deliveries after the host said stop";
     const Samples stopped_audio = stopped.all();
     EXPECT_LT(seconds(stopped_audio.size()), seconds(full.size()) / speed / 3)
         << "the engine went on after the host said stop";
     if (speed == 1.0f) {
       // Nothing is held back at speed 1.0: exactly the engine's three chunks, then the sentence
       // exactly as the engine makes it after such a stop.
-      EXPECT_EQ(stopped.deliveries.size(), 3u);
       EXPECT_EQ(first_difference(stopped_audio, engine_stopped.all()), "");
       EXPECT_EQ(first_difference(next.all(), engine_next.all()), "");
     } else {
-      // The stream holds input back; after the engine stops, the flush delivers it.
-      EXPECT_EQ(stopped.deliveries.size(), 4u) << "three deliveries and the flushed tail";
+      // The stream held input back; it is dropped with the stop, not heard in the next request.
       const double expected = seconds(engine_next.all().size()) / speed;
       EXPECT_NEAR(seconds(next.all().size()), expected, 0.02)
           << "the next request carries audio that is not its own";
     }
+  }
+}
+
+// The engine's buffer for the length of a scope (ESPEAK_ENGINE_BUFFER_MS, read when the engine
+// loads eSpeak), so that one chunk of the engine makes several deliveries of the front.
+class EngineBufferLength {
+ public:
+  explicit EngineBufferLength(const char* ms) { SetEnvironmentVariableA(kName, ms); }
+  ~EngineBufferLength() { SetEnvironmentVariableA(kName, nullptr); }
+  EngineBufferLength(const EngineBufferLength&) = delete;
+  EngineBufferLength& operator=(const EngineBufferLength&) = delete;
+
+ private:
+  static constexpr const char* kName = "ESPEAK_ENGINE_BUFFER_MS";
+};
+
+// With 2-second chunks the engine's first chunk makes 3 (speed 1.5) to 8 (speed 0.5) deliveries.
+// The host answers 0 at the second: the engine gets the 0 for that chunk and stops, the host
+// hears nothing more, and the next request is the sentence as the engine alone makes it after a
+// stop at its first chunk.
+TEST(FrontWithEngine, LongChunksAStopAtTheSecondDeliveryEndsTheSpeechThere) {
+  const std::wstring dir = demo_dir();
+  const EngineBufferLength two_seconds("2000");
+  Recording engine_stopped, engine_next;
+  fresh(dir, [&] {
+    Engine engine(dir);
+    ASSERT_NE(engine.speak, nullptr);
+    engine_stopped.stop_at = 1;
+    t_recording = &engine_stopped;
+    ASSERT_EQ(engine.say(kParagraph), 0);
+    t_recording = &engine_next;
+    ASSERT_EQ(engine.say(kSentence), 0);
+  });
+  ASSERT_EQ(engine_stopped.deliveries.size(), 1u) << "the engine did not stop at a 0";
+  ASSERT_EQ(engine_stopped.deliveries[0].size(), 44100u) << "the first chunk is not 2 seconds";
+
+  for (float speed : {0.5f, 1.0f, 1.5f}) {
+    SCOPED_TRACE("speed " + std::to_string(speed));
+    Recording stopped, next;
+    int32_t stop_result = -100, next_result = -100;
+    fresh(dir, [&] {
+      Front front(dir, speed);
+      ASSERT_NE(front.speak, nullptr);
+      stopped.stop_at = 2;
+      t_recording = &stopped;
+      stop_result = front.say(kParagraph);
+      front.module.entry<voxgate_set_factor_fn>("setboost")(1.0f);
+      t_recording = &next;
+      next_result = front.say(kSentence);
+    });
+    EXPECT_EQ(stop_result, 0);
+    EXPECT_EQ(next_result, 0);
+    EXPECT_EQ(stopped.deliveries.size(), 2u) << "deliveries after the host said stop";
+    if (speed == 1.0f) {
+      const Samples& chunk = engine_stopped.deliveries[0];
+      EXPECT_EQ(first_difference(stopped.all(), Samples(chunk.begin(), chunk.begin() + 22050)), "");
+    }
+    // At speed 1.0 the next request is exactly what the engine alone makes after the stop.
+    EXPECT_EQ(first_difference(next.all(), engine_next.all()), "")
+        << "the next request carries audio that is not its own, or the engine went on";
   }
 }
 

@@ -5,14 +5,26 @@
 namespace win_test {
 
 std::vector<Delivery> g_deliveries;
-int32_t g_host_result = 7;
+int32_t g_host_result = 1;
+std::vector<int32_t> g_answers;
 void (*g_inside_host)() = nullptr;
 
 namespace {
+const FixtureState* g_engine_state = nullptr;  // of the front under test
+uint32_t g_request = 0;  // the engine's spcSynSpeak count at the last delivery
+std::size_t g_deliveries_in_request = 0;
+
 int32_t record(int host, int16_t* samples, int32_t bytes) {
-  g_deliveries.push_back(Delivery{host, std::vector<int16_t>(samples, samples + bytes / 2), bytes});
+  const int32_t chunk = g_engine_state != nullptr ? g_engine_state->chunk_in_play : 0;
+  g_deliveries.push_back(
+      Delivery{host, std::vector<int16_t>(samples, samples + bytes / 2), bytes, chunk});
+  if (g_engine_state != nullptr && g_engine_state->speak_calls != g_request) {
+    g_request = g_engine_state->speak_calls;
+    g_deliveries_in_request = 0;
+  }
   if (g_inside_host != nullptr) g_inside_host();
-  return g_host_result;
+  const std::size_t delivery = g_deliveries_in_request++;
+  return delivery < g_answers.size() ? g_answers[delivery] : g_host_result;
 }
 }  // namespace
 
@@ -28,7 +40,8 @@ std::vector<int16_t> delivered(int host) {
 
 void reset_host() {
   g_deliveries.clear();
-  g_host_result = 7;
+  g_host_result = 1;
+  g_answers.clear();
   g_inside_host = nullptr;
 }
 
@@ -50,10 +63,14 @@ FrontUnderTest::FrontUnderTest(const std::string& variant) {
     state_->script = nullptr;
     state_->script_length = 0;
     state_->speak_result = 0x5EED;
+    state_->stop_on_zero = 0;
   }
+  g_engine_state = state_;
+  g_request = state_ != nullptr ? state_->speak_calls : 0;
 }
 
 FrontUnderTest::~FrontUnderTest() {
+  if (g_engine_state == state_) g_engine_state = nullptr;
   if (front_ != nullptr) FreeLibrary(front_);
 }
 

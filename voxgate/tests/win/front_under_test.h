@@ -51,9 +51,12 @@ struct Delivery {
   int host;
   std::vector<int16_t> samples;
   int32_t bytes;
+  int32_t chunk;  // the test engine's chunk in play (counted from 1); 0 after the engine returned
 };
 extern std::vector<Delivery> g_deliveries;
-extern int32_t g_host_result;
+extern int32_t g_host_result;  // what the recording hosts answer (1: go on)
+// The hosts' answers to their first deliveries in each request, in order; g_host_result after.
+extern std::vector<int32_t> g_answers;
 extern void (*g_inside_host)();
 int32_t __stdcall host_a(int16_t* samples, int32_t bytes);
 int32_t __stdcall host_b(int16_t* samples, int32_t bytes);

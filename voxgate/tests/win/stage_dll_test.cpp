@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "front_under_test.h"
 #include "speech_sample.h"
@@ -72,13 +73,15 @@ TEST_F(StageDll, UnitFactorsPassSpeechThroughChunkByChunk) {
     at += n;
   }
   front_.set_script(chunks);
-  g_host_result = 9;
   front_.speak(host_a);
   expect_deliveries_well_formed();
   EXPECT_EQ(delivered(), speech());
-  const FixtureState* state = front_.engine_state();
+  // Each chunk came out while its own callback ran, in full (the 12000-sample ones in two reads).
+  std::vector<std::size_t> per_chunk(chunks.size() + 1, 0);
+  for (const Delivery& d : g_deliveries) per_chunk[d.chunk] += d.samples.size();
+  EXPECT_EQ(per_chunk[0], 0u) << "samples delivered after the engine returned";
   for (std::size_t i = 0; i < chunks.size(); ++i)
-    EXPECT_EQ(state->callback_results[i], 9) << "chunk " << i << " got no delivery of its own";
+    EXPECT_EQ(per_chunk[i + 1], chunks[i].size()) << "chunk " << i;
 }
 
 TEST_F(StageDll, ArgumentsAndResultsPassThrough) {
@@ -101,6 +104,92 @@ TEST_F(StageDll, ArgumentsAndResultsPassThrough) {
   for (int i = 0; i < 8000 / 256; ++i)
     any_delivery_result |= front_.engine_state()->callback_results[i] == 42;
   EXPECT_TRUE(any_delivery_result);
+}
+
+// A host that answers 1 up to delivery `at` (counted from 1), `answer` there and `after` at every
+// later delivery, against the test engine delivering 2-second chunks (each 4 to 8 reads at these
+// speeds) that stops on 0 or goes on.
+struct AnswerCase {
+  float speed;
+  int at;
+  int32_t answer;
+  int32_t after;
+  bool engine_stops_on_zero;
+};
+
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
+  return out << "speed " << c.speed << ", answer " << c.answer << " at delivery " << c.at << " and "
+             << c.after << " after it, engine "
+             << (c.engine_stops_on_zero ? "stops on 0" : "goes on");
+}
+
+TEST_F(StageDll, HostAnswersOtherThanOneReachTheEngineAndNothingIsHeardAfterAStop) {
+  constexpr std::size_t kTwoSeconds = 44100;
+  ASSERT_GT(speech().size(), 4 * kTwoSeconds) << "speech fixture too short";
+  const std::vector<std::vector<int16_t>> chunks = split(speech(), kTwoSeconds);
+  const std::vector<int16_t> next(speech().begin(), speech().begin() + 30000);
+  const AnswerCase cases[] = {
+      // 0 once, then 1 again, as a host that signals a stop on the key press only.
+      {0.5f, 1, 0, 1, true},
+      {1.0f, 1, 0, 1, true},
+      {1.5f, 1, 0, 1, true},
+      // 0 from then on.
+      {0.5f, 2, 0, 0, true},
+      {1.0f, 2, 0, 0, true},
+      {1.5f, 2, 0, 0, true},
+      // Anything but go on, once, with an engine that goes on: every sample still comes, in order.
+      {0.5f, 2, 2, 1, false},
+      {1.0f, 2, 2, 1, false},
+      {1.5f, 3, 2, 1, false},
+  };
+  FixtureState* engine = front_.engine_state();
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c);
+    // What a host that always goes on hears.
+    reset_host();
+    engine->stop_on_zero = 0;
+    front_.setboost(c.speed);
+    front_.set_script(chunks);
+    front_.speak(host_a);
+    const std::vector<int16_t> going_on = delivered();
+
+    reset_host();
+    g_answers.assign(static_cast<std::size_t>(c.at - 1), 1);
+    g_answers.push_back(c.answer);
+    g_host_result = c.after;
+    engine->stop_on_zero = c.engine_stops_on_zero ? 1 : 0;
+    EXPECT_EQ(front_.speak(host_a), 0x5EED);
+    ASSERT_GE(g_deliveries.size(), static_cast<std::size_t>(c.at));
+    const int32_t stop_chunk = g_deliveries[c.at - 1].chunk;
+    ASSERT_GT(stop_chunk, 0) << "the answer fell on the request's tail";
+    // The engine gets the answer for the chunk in which the host gave it, and 1 for all others.
+    for (int32_t i = 1; i <= engine->chunks_played; ++i)
+      EXPECT_EQ(engine->callback_results[i - 1], i == stop_chunk ? c.answer : 1) << "chunk " << i;
+    std::size_t later_in_chunk = 0;
+    for (std::size_t i = static_cast<std::size_t>(c.at); i < g_deliveries.size(); ++i)
+      later_in_chunk += g_deliveries[i].chunk == stop_chunk;
+    EXPECT_EQ(later_in_chunk, 0u) << "deliveries in the chunk after the answer";
+    if (c.answer == 0 && c.engine_stops_on_zero) {
+      EXPECT_EQ(engine->chunks_played, stop_chunk) << "the engine went on";
+      EXPECT_EQ(g_deliveries.size(), static_cast<std::size_t>(c.at))
+          << "deliveries after the host said stop";
+    } else {
+      EXPECT_EQ(engine->chunks_played, static_cast<int32_t>(chunks.size()));
+      EXPECT_TRUE(delivered() == going_on)
+          << "heard " << delivered().size() << " samples, a host that always goes on hears "
+          << going_on.size();
+    }
+
+    // The next request, at speed 1.0, delivers exactly its own samples.
+    reset_host();
+    engine->stop_on_zero = 0;
+    front_.setboost(1.0f);
+    front_.set_script(split(next, kTwoSeconds));
+    EXPECT_EQ(front_.speak(host_b), 0x5EED);
+    EXPECT_TRUE(delivered(1) == next) << "the next request delivered " << delivered(1).size()
+                                      << " samples, expected its own " << next.size();
+  }
+  engine->stop_on_zero = 0;
 }
 
 class StageDllSpeed : public StageDll, public ::testing::WithParamInterface<float> {};
