@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "dll_directories.h"
 #include "engine_binding.h"
+#include "file_paths.h"
 #include "front_exports.h"
 #include "install_probe.h"
 
@@ -48,7 +50,8 @@ CheckFacts gather_check_facts(const std::wstring& target) {
 
   LoadFacts& load = facts.load;
   load.front_path = facts.front.path;
-  facts.front_version = file_version(facts.front.path);
+  const std::u16string& version = facts.front.file.image.file_version;
+  facts.front_version.assign(version.begin(), version.end());
   load.engine = probe_engine(facts.front.path);
   const PeImage& engine = load.engine.file.image;
   if (engine.kind == ImageKind::kDll32) {
@@ -58,9 +61,13 @@ CheckFacts gather_check_facts(const std::wstring& target) {
       facts.entry_points += exports_name(engine, name) ? 1 : 0;
   }
   // A front whose engine is a front starts nothing useful (an older front binds to itself and
-  // hangs the application at its first call): the files have told all there is to know.
-  if (facts.engine_is_front) return facts;
+  // hangs the application at its first call), and a forwarder loop crashes the loader: the files
+  // have told all there is to know.
+  if (facts.engine_is_front || has_forwarder_loop(load.libraries)) return facts;
   facts.front_load_tried = true;
+  // The front's folder is searched for the engine's libraries, as the application searches its
+  // own; this program's folder and the current one are not.
+  search_front_folder_too(folder_of(facts.front.path));
   load.front_error = try_load(facts.front.path);
   if (load.front_error != 0 && engine_alone_worth_trying(load))
     load.engine_alone_error = try_load_engine(load.engine.path);
