@@ -39,6 +39,23 @@ bool same_bytes(const std::wstring& a, const std::wstring& b) {
   return same;
 }
 
+// Why the front must not be loaded in this process, or "": the files have told all there is to
+// know, and what the loader would do with them is a hang or a crash of this program.
+std::wstring reason_not_to_load(const CheckFacts& facts) {
+  // An older front binds to itself and hangs the application at its first call.
+  if (facts.engine_is_front) return L"its engine is a front too";
+  // Tables that lie can make the loader read out of bounds, or bind what they pretend to hold.
+  if (facts.load.engine.file.image.kind == ImageKind::kMalformed)
+    return L"its engine's file is damaged, and loading it could crash this program";
+  for (const LibraryFinding& finding : facts.load.libraries)
+    if (finding.kind == ImageKind::kMalformed)
+      return L"a library of its engine is damaged, and loading it could crash this program";
+  // The loader follows a forwarder loop until the process crashes.
+  if (has_forwarder_loop(facts.load.libraries))
+    return L"a library of its engine forwards in a loop, which would crash this program";
+  return L"";
+}
+
 }  // namespace
 
 CheckFacts gather_check_facts(const std::wstring& target) {
@@ -60,10 +77,8 @@ CheckFacts gather_check_facts(const std::wstring& target) {
     for (const char* name : voxgate::kEngineEntryNames)
       facts.entry_points += exports_name(engine, name) ? 1 : 0;
   }
-  // A front whose engine is a front starts nothing useful (an older front binds to itself and
-  // hangs the application at its first call), and a forwarder loop crashes the loader: the files
-  // have told all there is to know.
-  if (facts.engine_is_front || has_forwarder_loop(load.libraries)) return facts;
+  facts.not_loaded_because = reason_not_to_load(facts);
+  if (!facts.not_loaded_because.empty()) return facts;
   facts.front_load_tried = true;
   // The front's folder is searched for the engine's libraries, as the application searches its
   // own; this program's folder and the current one are not.

@@ -63,12 +63,8 @@ void add_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
       lines->push_back({L"Front loads", facts.load.front_error == 0
                                             ? L"yes"
                                             : L"no, " + loader_error_text(facts.load.front_error)});
-    else if (facts.engine_is_front)
-      lines->push_back({L"Front loads", L"not tried, since its engine is a front too"});
     else
-      lines->push_back({L"Front loads",
-                        L"not tried, since a library of its engine forwards in a loop, which "
-                        L"would crash this program"});
+      lines->push_back({L"Front loads", L"not tried, since " + facts.not_loaded_because});
   }
   if (!front.other_fronts.empty())
     lines->push_back({L"Other fronts in this folder", joined(front.other_fronts)});

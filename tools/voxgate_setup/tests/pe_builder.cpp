@@ -79,7 +79,9 @@ BuiltDll build_dll(const PeDll& dll) {
   };
   BuiltDll built;
   built.code_rva = rva();
-  s.assign(16, 0xC3);  // ret
+  // mov eax, 1; ret: every exported function returns 1 (a version, a success), then padding.
+  s = {0xB8, 0x01, 0x00, 0x00, 0x00, 0xC3};
+  s.resize(16, 0xCC);
 
   uint32_t count = 1;
   for (const PeExport& e : dll.exports) count = e.ordinal > count ? e.ordinal : count;

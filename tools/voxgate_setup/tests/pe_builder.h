@@ -1,7 +1,8 @@
 // Small 32-bit DLL images built byte by byte in memory, for the tests of the PE reader and of the
-// install plans that judge files by their exports. One section holds every table, after a few
-// bytes that stand for code; the file ends with the last byte a table needs, then any trailing
-// bytes.
+// install plans that judge files by their exports, and for the setup program's Wine tests, whose
+// loader takes them: one section holds every table, after a few bytes of code that every export
+// points at (it returns 1); the file ends with the last byte a table needs, then any trailing
+// bytes. No entry point, so loading one runs no code.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +56,7 @@ struct BuiltDll {
   uint32_t export_rva = 0;        // the export directory
   uint32_t export_names_rva = 0;  // AddressOfNames table
   uint32_t import_rva = 0;        // first import descriptor; 0 without imports
-  uint32_t code_rva = 0;          // where every exported function that is not forwarded points
+  uint32_t code_rva = 0;          // the code every export that is not forwarded points at
   size_t section_offset(uint32_t rva) const { return kHeadersSize + (rva - kSectionRva); }
 };
 
