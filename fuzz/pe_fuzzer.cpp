@@ -9,13 +9,16 @@
 //   - no table is longer than its bound (pe_limits.h);
 //   - exports are sorted by name, each at an ordinal of the address table, and found by the
 //     lookups that the check uses; forwarders are sorted by ordinal, each in the table;
-//   - the version text is at most kMaxVersionLength units, without control characters.
+//   - the version text is at most kMaxVersionLength units, without control characters;
+//   - each forwarder, followed as the check follows it with this file standing for every library
+//     it names, ends (at code, a missing function or a loop) within kMaxForwarderSteps lookups.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "forwarder_chain.h"
 #include "fuzz_check.h"
 #include "pe_image.h"
 #include "pe_limits.h"
@@ -98,6 +101,33 @@ void check_imports(const PeImage& image, NameCheck& names) {
              functions);
 }
 
+// Every library a forwarder names is this file again: the chains can only loop back into it.
+class ThisFileEverywhere : public voxgate_setup::ForwardedLibraries {
+ public:
+  explicit ThisFileEverywhere(const PeImage& image) : image_(image) {}
+  Found find(const std::string&, const PeImage** image) override {
+    ++lookups;
+    *image = &image_;
+    return Found::kImage;
+  }
+  size_t lookups = 0;
+
+ private:
+  const PeImage& image_;
+};
+
+void check_forwarders(const PeImage& image) {
+  for (const auto& [ordinal, target] : image.forwarders) {
+    ThisFileEverywhere libraries(image);
+    const voxgate_setup::ForwardResult result =
+        voxgate_setup::follow_forwarders("fuzzed.dll", image, {"", ordinal}, libraries);
+    FUZZ_CHECK(libraries.lookups <= voxgate_setup::kMaxForwarderSteps,
+               "forwarder at %u: %zu lookups", ordinal, libraries.lookups);
+    FUZZ_CHECK(result.end != voxgate_setup::ForwardEnd::kMissingLibrary,
+               "forwarder at %u: a library missing where every library is there", ordinal);
+  }
+}
+
 void check_version(const PeImage& image) {
   FUZZ_CHECK(image.file_version.size() <= voxgate_setup::kMaxVersionLength,
              "version text of %zu units", image.file_version.size());
@@ -121,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_exports(image, names);
   check_imports(image, names);
   check_version(image);
+  check_forwarders(image);
   return 0;
 }
