@@ -99,7 +99,7 @@ BuiltDll build_dll(const PeDll& dll) {
     put16(s, ordinals_at + 2 * i, e.ordinal - 1);
     put32(s, names_at + 4 * i, add_string(e.name));
     if (!e.forward_to.empty())
-      put32(s, functions_at + 4 * (e.ordinal - 1), add_string(e.forward_to));
+      put32(s, functions_at + 4 * size_t{e.ordinal - 1}, add_string(e.forward_to));
   }
   put32(s, directory + 12, add_string(dll.name));
   put32(s, directory + 16, 1);  // base
