@@ -44,6 +44,10 @@ bool same_bytes(const std::wstring& a, const std::wstring& b) {
 std::wstring reason_not_to_load(const CheckFacts& facts) {
   // An older front binds to itself and hangs the application at its first call.
   if (facts.engine_is_front) return L"its engine is a front too";
+  // The package's own copy, as in the folder voxgate-setup was unpacked to (Downloads, say),
+  // where any file may lie beside it as voxgate2.dll. The verdict needs no load here.
+  if (facts.front.from_folder && same_file_name(file_name_of(facts.front.path), L"voxgate.dll"))
+    return L"it lies under its own name, voxgate.dll; give its file to have it loaded";
   // Tables that lie can make the loader read out of bounds, or bind what they pretend to hold.
   if (facts.load.engine.file.image.kind == ImageKind::kMalformed)
     return L"its engine's file is damaged, and loading it could crash this program";

@@ -1,7 +1,8 @@
 // Files planted beside voxgate-setup.exe, as a web page drops them into a user's Downloads folder:
 // a stand-in for each library that such a file could replace (standins/make_standins.sh: every
 // library the program imports that is no KnownDLL, and version, dbghelp, userenv, uxtheme and
-// winmm) writes a marker when the loader takes it. Wine prefers its own libraries to a file of
+// winmm; and an engine, voxgate2.dll, beside the package's front) writes a marker when the loader
+// takes it. Wine prefers its own libraries to a file of
 // that name unless told otherwise, so the commands run with the order <name>=n,b (native, then
 // builtin: the order Windows uses for them), and from the Downloads folder as their current
 // folder. No command may
@@ -151,8 +152,8 @@ void expect_standins_cover(const DownloadsFolder& downloads, const std::wstring&
 
 TEST(PlantedLibraries, NoCommandLoadsALibraryPlantedBesideTheProgram) {
   DownloadsFolder downloads(L"planted", setup_standins());
-  std::vector<std::wstring> expected = {L"dbghelp.dll", L"userenv.dll", L"uxtheme.dll",
-                                        L"version.dll", L"winmm.dll"};
+  std::vector<std::wstring> expected = {L"dbghelp.dll", L"userenv.dll",  L"uxtheme.dll",
+                                        L"version.dll", L"voxgate2.dll", L"winmm.dll"};
   for (const std::wstring& name : expected)
     EXPECT_NE(std::find(downloads.standins().begin(), downloads.standins().end(), name),
               downloads.standins().end())
@@ -164,6 +165,12 @@ TEST(PlantedLibraries, NoCommandLoadsALibraryPlantedBesideTheProgram) {
   EXPECT_EQ(version.exit_code, 0u) << version.output;
   EXPECT_EQ(version.output, "voxgate-setup " VOXTOOLS_VERSION "\n");
   expect_no_marker(downloads, version, "--version");
+
+  const CheckRun own_folder = downloads.run(L"check");
+  EXPECT_EQ(
+      own_folder.output.rfind("Not ready: the front lies in this folder under its own name", 0), 0u)
+      << own_folder.output;
+  expect_no_marker(downloads, own_folder, "check of the program's own folder");
 
   const CheckRun before = downloads.run(L"check " + quoted(app.path()));
   EXPECT_EQ(before.output.rfind("Not ready: the front is not installed", 0), 0u) << before.output;
