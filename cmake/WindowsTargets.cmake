@@ -10,7 +10,9 @@ function(vox_windows_dll target)
   target_sources(${target} PRIVATE ${ARG_DEF} ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${target})
   # No lib prefix, no import library needed by anyone, no stdcall decoration in the export table.
-  target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-insert-timestamp
-    $<$<CONFIG:Release>:-s>)
+  # The runtimes linked in (-static, whatever the toolchain file says): a libgcc, libstdc++ or
+  # winpthread DLL would be looked for in the host program's folder (packaging/known_dlls.txt).
+  target_link_options(${target} PRIVATE -static -Wl,--enable-stdcall-fixup
+    -Wl,--no-insert-timestamp $<$<CONFIG:Release>:-s>)
   install(TARGETS ${target} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 endfunction()

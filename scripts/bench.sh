@@ -22,7 +22,7 @@ bash scripts/setup.sh
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== build: native" >&2
 cmake --preset native >/dev/null
-cmake --build --preset native -j2 --target stage_alloc_bench scale_bench >&2
+cmake --build --preset native -j2 --target stage_alloc_bench scale_bench pe_budget_bench >&2
 echo "== build: mingw" >&2
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j2 --target stage_bench engine_bench >&2
@@ -42,8 +42,9 @@ wine_tables=$("$runner" build/mingw/demo-install/stage_bench.exe --in "Z:$speech
 echo "== engine_bench under Wine: the real engine alone and through the front" >&2
 engine_tables=$("$runner" build/mingw/bench-engine/engine_bench.exe --pairs $((8 * reps + 1)) |
   tr -d '\r')
-echo "== native allocation count and volume loop" >&2
-native_tables=$(build/native/bin/stage_alloc_bench; build/native/bin/scale_bench)
+echo "== native allocation count, volume loop and the PE reader's budget" >&2
+native_tables=$(build/native/bin/stage_alloc_bench; build/native/bin/scale_bench;
+  build/native/bin/pe_budget_bench)
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || echo unknown)
@@ -62,8 +63,8 @@ To reproduce: \`bash scripts/bench.sh\` (options \`--minutes N\`, \`--reps N\`).
 benchmark's targets in both trees, speaks a paragraph with espeak-ng, repeats it to the wanted
 length and runs \`build/mingw/demo-install/stage_bench.exe\` and
 \`build/mingw/bench-engine/engine_bench.exe\` under Wine (prefix \`build/mingw/demo-wineprefix\`)
-and \`build/native/bin/stage_alloc_bench\` and \`scale_bench\`. It prints figures and never fails
-on them.
+and \`build/native/bin/stage_alloc_bench\`, \`scale_bench\` and \`pe_budget_bench\`. It prints
+figures and never fails on them.
 
 ${wine_tables}
 

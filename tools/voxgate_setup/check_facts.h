@@ -14,7 +14,9 @@ namespace voxgate_setup {
 struct CheckFacts {
   FrontLocation front;
   std::wstring front_version;     // "" without a version resource
-  bool front_load_tried = false;  // only a front that was found is loaded
+  bool front_load_tried = false;  // only a front that was found is loaded, and only when its files
+                                  // show nothing that could crash this program
+  std::wstring not_loaded_because;  // when a front was found but not loaded: after "since"
   LoadFacts load;
   // voxgate2.dll beside the front is a front itself, or the front's own bytes: the original
   // engine is gone (an install run twice, or the front copied over it).

@@ -38,6 +38,12 @@ std::wstring library_text(const LibraryFinding& finding) {
     lacking.push_back(from_ansi(function));
   if (!lacking.empty())
     text += L", but it lacks what " + finding.needed_by + L" needs from it: " + joined(lacking);
+  std::vector<std::wstring> looping;
+  for (const std::string& function : finding.looping_functions)
+    looping.push_back(from_ansi(function));
+  if (!looping.empty())
+    text += L", but it forwards what " + finding.needed_by +
+            L" needs from it in a loop that never reaches the code: " + joined(looping);
   return text;
 }
 
@@ -58,7 +64,7 @@ void add_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
                                             ? L"yes"
                                             : L"no, " + loader_error_text(facts.load.front_error)});
     else
-      lines->push_back({L"Front loads", L"not tried, since its engine is a front too"});
+      lines->push_back({L"Front loads", L"not tried, since " + facts.not_loaded_because});
   }
   if (!front.other_fronts.empty())
     lines->push_back({L"Other fronts in this folder", joined(front.other_fronts)});

@@ -123,7 +123,7 @@ Verdict check_verdict(const CheckFacts& facts) {
   if (facts.engine_is_front) return engine_is_a_front(front);
   if (front.from_folder && same_file_name(file_name_of(front.path), L"voxgate.dll"))
     return front_under_its_own_name(front);
-  if (facts.load.front_error != 0) {
+  if (facts.load.front_error != 0 || !facts.front_load_tried) {
     const LoadFailure failure = why_front_fails(facts.load);
     return not_ready(failure.cause, failure.what_to_do);
   }

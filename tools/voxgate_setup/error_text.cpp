@@ -86,7 +86,7 @@ std::wstring image_kind_text(ImageKind kind, uint16_t machine) {
     case ImageKind::kTruncated:
       return L"a damaged or cut-short file (its headers or tables run past its end)";
     case ImageKind::kMalformed:
-      return L"a damaged file (its headers contradict each other)";
+      return L"a damaged file (its headers or tables contradict each other)";
     case ImageKind::kProgram:
       return L"a program (.exe), not a DLL";
     case ImageKind::kOtherMachine:

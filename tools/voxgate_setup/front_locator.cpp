@@ -18,9 +18,10 @@ FrontLocation search_folder(const std::wstring& folder) {
   location.from_folder = true;
   location.path = folder;
   location.result = FrontSearch::kNoFrontInFolder;
-  std::vector<std::pair<std::wstring, PeFile>> fronts;
+  // By name only: a folder may hold many DLLs, and one file's tables at a time are enough.
+  std::vector<std::wstring> fronts;
   for (const std::wstring& name : dll_names_in(folder)) {
-    PeFile file = read_pe_file(folder + name);
+    const PeFile file = read_pe_file(folder + name);
     if (file.readable && file.image.kind != ImageKind::kDll32) {
       location.unreadable_dlls.push_back({name, file.image.kind, file.image.machine});
       continue;
@@ -31,7 +32,7 @@ FrontLocation search_folder(const std::wstring& folder) {
       location.engine_file_is_front = front;
       location.engine_file_is_engine = !front && exports_name(file.image, "spcSynSpeak");
     } else if (front) {
-      fronts.emplace_back(name, std::move(file));
+      fronts.push_back(name);
     } else if (exports_name(file.image, "spcSynSpeak")) {
       location.engine_libraries.push_back(name);
     }
@@ -39,15 +40,15 @@ FrontLocation search_folder(const std::wstring& folder) {
   // A front under a name of its own is what the application loads; voxgate.dll beside it is a
   // leftover copy.
   std::stable_partition(fronts.begin(), fronts.end(),
-                        [](const auto& front) { return !same_file_name(front.first, kFrontFile); });
-  for (auto& [name, file] : fronts) {
+                        [](const std::wstring& name) { return !same_file_name(name, kFrontFile); });
+  for (const std::wstring& name : fronts) {
     if (location.result == FrontSearch::kFound) {
       location.other_fronts.push_back(name);
       continue;
     }
     location.result = FrontSearch::kFound;
     location.path = folder + name;
-    location.file = std::move(file);
+    location.file = read_pe_file(location.path);
   }
   return location;
 }

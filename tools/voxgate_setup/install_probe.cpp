@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
+#include "dll_directories.h"
 #include "engine_path.h"
 #include "file_paths.h"
 #include "front_locator.h"
@@ -27,36 +26,10 @@ unsigned long load_and_free(const std::wstring& path, DWORD flags) {
 
 }  // namespace
 
-std::wstring file_version(const std::wstring& path) {
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-  if (size == 0) return L"";
-  std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, &block[0])) return L"";
-  struct Translation {
-    WORD language;
-    WORD code_page;
-  };
-  Translation* translation = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                      reinterpret_cast<void**>(&translation), &length) ||
-      length < sizeof(Translation))
-    return L"";
-  wchar_t query[64];
-  std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
-                translation->code_page);
-  wchar_t* value = nullptr;
-  if (!VerQueryValueW(block.data(), query, reinterpret_cast<void**>(&value), &length) ||
-      length == 0)
-    return L"";
-  return value;
-}
-
 unsigned long try_load(const std::wstring& path) { return load_and_free(path, 0); }
 
 unsigned long try_load_engine(const std::wstring& path) {
-  return load_and_free(path, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return load_and_free(path, own_folder_first_flags());
 }
 
 EngineProbe probe_engine(const std::wstring& front_path) {

@@ -1,7 +1,7 @@
-// What the check finds out about an installed front by asking Windows: its version resource,
-// whether the loader accepts it (its DllMain loads the engine, so this is the real test), where
-// its engine must lie (by the front's own path rule) and, when the front fails, whether the
-// engine loads by itself.
+// What the check finds out about an installed front by asking Windows: whether the loader accepts
+// it (its DllMain loads the engine, so this is the real test), where its engine must lie (by the
+// front's own path rule) and, when the front fails, whether the engine loads by itself. (The
+// front's version is read from its file: PeImage::file_version.)
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@
 #include "pe_file.h"
 
 namespace voxgate_setup {
-
-// The FileVersion string of the file's version resource; "" when it has none.
-std::wstring file_version(const std::wstring& path);
 
 // Loads the module and frees it again, with no error dialog boxes. 0 when it loads, otherwise
 // the loader's error.

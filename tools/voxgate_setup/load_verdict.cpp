@@ -14,6 +14,12 @@ namespace {
 
 const std::wstring kEngineFile = L"" VOXGATE_ENGINE_FILE;
 
+std::wstring joined_names(const std::vector<std::string>& names) {
+  std::wstring text;
+  for (const std::string& name : names) text += (text.empty() ? L"" : L", ") + from_ansi(name);
+  return text;
+}
+
 std::wstring library_problem(const LibraryFinding& finding) {
   const std::wstring name = from_ansi(finding.name);
   if (finding.place == LibraryPlace::kMissing)
@@ -22,11 +28,13 @@ std::wstring library_problem(const LibraryFinding& finding) {
   if (finding.kind != ImageKind::kDll32)
     return L"a library of the engine, " + finding.path + L", is " +
            image_kind_text(finding.kind, finding.machine);
-  std::wstring functions;
-  for (const std::string& function : finding.missing_functions)
-    functions += (functions.empty() ? L"" : L", ") + from_ansi(function);
+  if (!finding.looping_functions.empty())
+    return L"a library of the engine, " + finding.path + L", forwards what " + finding.needed_by +
+           L" needs from it in a loop between libraries that never reaches the code, which "
+           L"crashes the loader: " +
+           joined_names(finding.looping_functions);
   return L"a library of the engine, " + finding.path + L", lacks what " + finding.needed_by +
-         L" needs from it: " + functions;
+         L" needs from it: " + joined_names(finding.missing_functions);
 }
 
 std::wstring reinstall_engine(const LoadFacts& facts) {
@@ -59,8 +67,9 @@ bool engine_alone_worth_trying(const LoadFacts& facts) {
 }
 
 LoadFailure why_front_fails(const LoadFacts& facts) {
-  // Any error but a refusal of the front's start-up comes before the front's own code runs.
-  if (facts.front_error != ERROR_DLL_INIT_FAILED)
+  // Any error but a refusal of the front's start-up comes before the front's own code runs. (A
+  // front not loaded, because the files show that it would crash, has no error.)
+  if (facts.front_error != 0 && facts.front_error != ERROR_DLL_INIT_FAILED)
     return {L"Windows would not load the front: " + loader_error_text(facts.front_error),
             L"Copy the front again from the package: run voxgate-setup install " +
                 quoted_path(facts.front_path) + L" with the package's voxgate-setup."};

@@ -2,11 +2,13 @@
 // one command each. The commands are in the table below; each lives in a file of its own.
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "check_verb.h"
 #include "command_line.h"
+#include "dll_directories.h"
 #include "exit_codes.h"
 #include "install_verb.h"
 #include "load_proof.h"
@@ -106,5 +108,15 @@ int run(Arguments words) {
 
 // wmain: the arguments arrive as UTF-16, so paths outside the ANSI code page arrive whole.
 int wmain(int argc, wchar_t** argv) {
-  return voxgate_setup::run(std::vector<std::wstring>(argv + 1, argv + argc));
+  // Before anything can load a library by name: none from the current or the program's folder.
+  voxgate_setup::keep_library_search_to_system();
+  try {
+    return voxgate_setup::run(std::vector<std::wstring>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // Every file the program reads is read within fixed bounds; this is a machine out of memory.
+    voxgate_setup::write_line(voxgate_setup::Stream::kError,
+                              L"Stopped: voxgate-setup ran out of memory. Close other programs "
+                              L"and run the same command again; it completes what it began.");
+    return voxgate_setup::kExitRefused;
+  }
 }

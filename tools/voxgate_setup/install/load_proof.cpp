@@ -5,7 +5,9 @@
 #include <cwchar>
 #include <vector>
 
+#include "dll_directories.h"
 #include "error_text.h"
+#include "file_paths.h"
 
 namespace voxgate_setup {
 
@@ -47,8 +49,14 @@ LoadProof prove_load_in_child(const std::wstring& program, const std::wstring& d
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
+  // In the system folder, not the user's current one: a search that still reaches the current
+  // folder (the front's retry for its engine may) finds system files there, not the Downloads
+  // folder's. (Not in the front's folder either, which the child would hold while it runs.)
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  const wchar_t* folder = length > 0 && length < MAX_PATH ? system : nullptr;
   if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &process))
+                      nullptr, folder, &startup, &process))
     return {false, L"voxgate-setup could not start a process to load the front in (error " +
                        std::to_wstring(GetLastError()) + L")"};
   CloseHandle(process.hThread);
@@ -70,7 +78,10 @@ int run_load_proof(const std::wstring& dll) {
   // No dialog boxes: nobody may be there to close them, and the parent is waiting.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(exit_with_exception_code);
-  const HMODULE module = LoadLibraryW(dll.c_str());
+  // As the application loads the front: its folder, which holds the engine and the engine's
+  // libraries, is searched, and neither this program's folder nor the current one.
+  search_front_folder_too(folder_of(dll));
+  const HMODULE module = LoadLibraryExW(dll.c_str(), nullptr, own_folder_first_flags());
   if (module == nullptr) {
     const DWORD error = GetLastError();
     return static_cast<int>(error != 0 ? error : ERROR_DLL_INIT_FAILED);

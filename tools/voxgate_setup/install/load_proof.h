@@ -1,7 +1,9 @@
 // The proof of an install: voxgate-setup starts itself with a verb that users never type, which
 // loads the installed front as the application would (the front's start-up loads the engine
-// beside it) and ends with the loader's answer as its exit code. The parent waits a limited
-// time, so an engine that hangs at start-up, or crashes, fails the proof instead of the setup.
+// beside it, and the engine its own libraries from there) and ends with the loader's answer as
+// its exit code. The parent waits a limited time, so an engine that hangs at start-up, or
+// crashes, fails the proof instead of the setup. The child runs in the front's folder and never
+// takes a library from its own folder or the user's current one (dll_directories.h).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 #include "front_locator.h"
 #include "load_proof.h"
@@ -31,7 +32,11 @@ FileError Win32FolderOps::read(const std::wstring& name, Bytes* bytes) {
   LARGE_INTEGER size = {};
   if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return last_error();
   if (size.QuadPart > 0x7FFFFFFF) return ERROR_FILE_TOO_LARGE;  // no 32-bit DLL is that large
-  bytes->assign(static_cast<size_t>(size.QuadPart), 0);
+  try {
+    bytes->assign(static_cast<size_t>(size.QuadPart), 0);
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;  // a file near 2 GiB in a 32-bit process: refused, not a crash
+  }
   size_t done = 0;
   while (done < bytes->size()) {
     DWORD got = 0;

@@ -1,6 +1,8 @@
 // Small 32-bit DLL images built byte by byte in memory, for the tests of the PE reader and of the
-// install plans that judge files by their exports. One section holds every table; the file ends
-// with the last byte a table needs, then any trailing bytes.
+// install plans that judge files by their exports, and for the setup program's Wine tests, whose
+// loader takes them: one section holds every table, after a few bytes of code that every export
+// points at (it returns 1); the file ends with the last byte a table needs, then any trailing
+// bytes. No entry point, so loading one runs no code.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,7 @@ void put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 struct PeExport {
   std::string name;
   uint32_t ordinal;
+  std::string forward_to = "";  // "library.function": the slot forwards there; "" for code
 };
 
 struct PeImportedFunction {
@@ -45,12 +48,15 @@ struct PeDll {
                                   // highest one filled
   std::vector<PeImport> imports;  // none: no import table
   std::string trailing;           // after the section: changes the bytes, nothing the reader reads
+  std::u16string file_version = u"";  // "" for no version resource
 };
 
 struct BuiltDll {
   std::vector<uint8_t> bytes;
+  uint32_t export_rva = 0;        // the export directory
   uint32_t export_names_rva = 0;  // AddressOfNames table
   uint32_t import_rva = 0;        // first import descriptor; 0 without imports
+  uint32_t code_rva = 0;          // the code every export that is not forwarded points at
   size_t section_offset(uint32_t rva) const { return kHeadersSize + (rva - kSectionRva); }
 };
 

@@ -1,6 +1,8 @@
-// The PE reader on images built byte by byte: a DLL with exports and imports reads whole; each
-// header fault reads as its kind; every cut-short copy and garbage in the tables reads as a file
-// that is no loadable DLL, without reading past the data (the sanitizer tree holds it to that).
+// The PE reader on images built byte by byte: a DLL with exports, forwarders, imports and a
+// version resource reads whole; each header fault reads as its kind; every cut-short copy and
+// garbage in the tables reads as a file that is no loadable DLL, without reading past the data
+// (the sanitizer tree holds it to that); tables that lie about their size or point into
+// themselves read as malformed.
 #include "pe_image.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile_images.h"
 #include "pe_builder.h"
 
 namespace voxgate_setup {
@@ -22,9 +25,13 @@ using namespace setup_test;
 // importing engcore_version and ordinal 7 from engcore.dll.
 BuiltDll front_dll() {
   return build_dll({"front.dll",
-                    {{"setboost", 12}, {"setvolume", 13}},
+                    {{"setboost", 12, ""}, {"setvolume", 13, ""}},
                     {{"engcore.dll", {{"engcore_version", 0}, {"", 7}}}},
                     ""});
+}
+
+PeImage read_pe_image_of(const BuiltDll& dll) {
+  return read_pe_image(dll.bytes.data(), dll.bytes.size());
 }
 
 // Reads a copy exactly `size` bytes long, so that any read past its end is a heap overflow.
@@ -77,9 +84,18 @@ const HeaderFault kHeaderFaults[] = {
      ImageKind::kMalformed},
     {"export names beyond every section",
      [](BuiltDll& d) { put32(d.bytes, kDirectories, 0x00900000u); }, ImageKind::kTruncated},
+    // More names than ordinals can have: beyond a bound, checked before the table is looked for.
     {"a billion export names",
-     [](BuiltDll& d) { put32(d.bytes, d.section_offset(kSectionRva) + 24, 1000000000u); },
+     [](BuiltDll& d) { put32(d.bytes, d.section_offset(d.export_rva) + 24, 1000000000u); },
+     ImageKind::kMalformed},
+    {"export name table longer than the file",
+     [](BuiltDll& d) { put32(d.bytes, d.section_offset(d.export_rva) + 24, 60000u); },
      ImageKind::kTruncated},
+    {"a name for a slot the address table lacks",
+     [](BuiltDll& d) { put16(d.bytes, d.section_offset(d.export_names_rva) + 8, 13); },
+     ImageKind::kMalformed},
+    {"more sections than the loader takes", [](BuiltDll& d) { put16(d.bytes, kPe + 6, 97); },
+     ImageKind::kMalformed},
     {"export name without its terminator",
      [](BuiltDll& d) {
        // The name table's first entry points at the file's last byte, which is no zero.
@@ -103,6 +119,32 @@ const HeaderFault kHeaderFaults[] = {
      ImageKind::kTruncated},
 };
 
+TEST(PeImage, ReadsForwardersAndTheVersionResource) {
+  const PeImage image =
+      read_pe_image_of(build_dll({"engaux.dll",
+                                  {{"engaux_start", 1, ""},
+                                   {"engcore_version", 2, "engcore.engcore_version"},
+                                   {"engcore_reset", 4, "engcore.#9"}},
+                                  {},
+                                  "",
+                                  u"2.7.1"}));
+  ASSERT_EQ(image.kind, ImageKind::kDll32);
+  EXPECT_EQ(image.file_version, u"2.7.1");
+  EXPECT_EQ(forwarder_of(image, {"engaux_start", 0}), nullptr);
+  ASSERT_NE(forwarder_of(image, {"engcore_version", 0}), nullptr);
+  EXPECT_EQ(*forwarder_of(image, {"engcore_version", 0}), "engcore.engcore_version");
+  ASSERT_NE(forwarder_of(image, {"", 4}), nullptr);
+  EXPECT_EQ(*forwarder_of(image, {"", 4}), "engcore.#9");
+  EXPECT_EQ(forwarder_of(image, {"", 3}), nullptr) << "an empty slot forwards nothing";
+  EXPECT_EQ(forwarder_of(image, {"engcore_missing", 0}), nullptr);
+}
+
+TEST(PeImage, VersionTextKeepsNoControlCharacters) {
+  const PeImage image =
+      read_pe_image_of(build_dll({"front.dll", {}, {}, "", u"1.0\r\nReady: yes\x1b[2J"}));
+  EXPECT_EQ(image.file_version, u"1.0Ready: yes[2J");
+}
+
 TEST(PeImage, EachHeaderFaultReadsAsItsKind) {
   for (const HeaderFault& fault : kHeaderFaults) {
     SCOPED_TRACE(fault.name);
@@ -124,6 +166,31 @@ TEST(PeImage, EveryCutShortCopyIsNoDll) {
           << "cut to " << size << " bytes";
     }
   }
+}
+
+// Each table that lies about its size or points into itself: malformed, whatever it would cost to
+// believe it (these run in milliseconds; bench/native/pe_budget_bench.cpp prints the figures).
+TEST(PeImage, TablesThatLieReadAsMalformed) {
+  for (const HostileImage& hostile : malformed_images()) {
+    SCOPED_TRACE(hostile.name);
+    const PeImage image = read_copy(hostile.bytes, hostile.bytes.size());
+    EXPECT_EQ(static_cast<int>(image.kind), static_cast<int>(ImageKind::kMalformed));
+    EXPECT_TRUE(image.exports.empty() && image.imports.empty() && image.forwarders.empty());
+  }
+}
+
+// The same hostile images are sound DLLs before their one change: the fault is the change.
+TEST(PeImage, ForwardingAndSelfImportingLibrariesReadWhole) {
+  const Bytes forwarding_bytes = forwarding_library("engaux.dll", "engcore_version", "engcore");
+  const PeImage forwarding = read_copy(forwarding_bytes, forwarding_bytes.size());
+  EXPECT_EQ(forwarding.kind, ImageKind::kDll32);
+  ASSERT_EQ(forwarding.forwarders.size(), 1u);
+  EXPECT_EQ(forwarding.forwarders[0].second, "engcore.engcore_version");
+  const Bytes self_bytes = self_importing_library("engcore.dll", "engcore_version");
+  const PeImage self = read_copy(self_bytes, self_bytes.size());
+  ASSERT_EQ(self.kind, ImageKind::kDll32);
+  ASSERT_EQ(self.imports.size(), 1u);
+  EXPECT_EQ(self.imports[0].name, "engcore.dll");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "hostile_images.h"
 #include "reader_app.h"
 #include "run_check.h"
 
@@ -205,6 +206,34 @@ TEST(SetupProof, AnEngineThatHangsAtStartIsPutBackAfterTheTimeLimit) {
   expect_first_line_starts(run, L"Not installed, everything put back as it was: ");
   expect_says(run, L"it did not finish loading within 20 seconds");
   EXPECT_TRUE(app.snapshot() == before) << describe(app.snapshot());
+}
+
+// DLLs whose tables lie (hostile_images.h) beside the engine: install by folder reads every DLL
+// there, passes over them and installs in place of the one engine; given as TARGET, each is
+// refused as no DLL, with nothing changed. Under a watchdog, so a hang fails the case.
+TEST(SetupOnHostileFiles, InstallPassesOverThemInAFolderAndRefusesOneAsTarget) {
+  const std::vector<HostileImage> hostile = malformed_images();
+  ReaderAppFolder app(L"hostile", test_engine());
+  for (size_t i = 0; i < hostile.size(); ++i)
+    app.write(L"hostile" + std::to_wstring(i) + L".dll",
+              std::string(hostile[i].bytes.begin(), hostile[i].bytes.end()));
+  const std::wstring program = quoted(check_test::test_folder() + L"voxgate-setup.exe");
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    SCOPED_TRACE(hostile[i].name);
+    const Snapshot before = app.snapshot();
+    const CheckRun refused = vox_test::run_program(
+        program + L" install " + quoted(app.file(L"hostile" + std::to_wstring(i) + L".dll")),
+        60000);
+    EXPECT_FALSE(refused.timed_out);
+    EXPECT_EQ(refused.exit_code, 1u) << refused.output;
+    expect_says(refused, L"is not a 32-bit Windows DLL");
+    EXPECT_TRUE(app.snapshot() == before) << describe(app.snapshot());
+  }
+  const CheckRun install =
+      vox_test::run_program(program + L" install " + quoted(app.path()), 60000);
+  EXPECT_FALSE(install.timed_out);
+  EXPECT_EQ(install.exit_code, 0u) << install.output;
+  expect_first_line_starts(install, L"Installed: speechif.dll");
 }
 
 TEST(SetupWhileLoaded, InstallWaitsThenRefusesWithWhatToDo) {
