@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "forwarder_chain.h"
+#include "check/forwarder_chain.h"
 #include "fuzz_check.h"
-#include "pe_image.h"
-#include "pe_limits.h"
+#include "plumbing/pe_image.h"
+#include "plumbing/pe_limits.h"
 
 namespace {
 

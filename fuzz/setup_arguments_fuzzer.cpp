@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "fuzz_check.h"
-#include "percent_argument.h"
+#include "plumbing/command_line.h"
+#include "settings/percent_argument.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "hostile_images.h"
 #include "pe_builder.h"
-#include "pe_image.h"
-#include "pe_limits.h"
+#include "plumbing/pe_image.h"
+#include "plumbing/pe_limits.h"
 
 namespace {
 

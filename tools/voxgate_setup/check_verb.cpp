@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "check_facts.h"
-#include "check_report.h"
-#include "check_verdict.h"
-#include "exit_codes.h"
-#include "file_paths.h"
-#include "front_locator.h"
-#include "text_output.h"
+#include "check/check_facts.h"
+#include "check/check_report.h"
+#include "check/check_verdict.h"
+#include "check/front_locator.h"
+#include "plumbing/exit_codes.h"
+#include "plumbing/file_paths.h"
+#include "plumbing/text_output.h"
 
 namespace voxgate_setup {
 namespace {

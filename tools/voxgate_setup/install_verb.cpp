@@ -1,10 +1,10 @@
 #include "install_verb.h"
 
-#include "file_paths.h"
-#include "install_plan.h"
-#include "setup_files.h"
-#include "target_path.h"
-#include "win32_folder_ops.h"
+#include "install/install_plan.h"
+#include "install/setup_files.h"
+#include "install/target_path.h"
+#include "install/win32_folder_ops.h"
+#include "plumbing/file_paths.h"
 
 namespace voxgate_setup {
 

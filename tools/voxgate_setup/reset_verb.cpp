@@ -1,10 +1,10 @@
 // voxgate-setup reset: deletes the speed and volume values of the current user, and nothing else
 // (the key and any other value in it stay).
-#include "error_text.h"
-#include "exit_codes.h"
-#include "settings_key.h"
+#include "plumbing/error_text.h"
+#include "plumbing/exit_codes.h"
+#include "plumbing/text_output.h"
+#include "settings/settings_key.h"
 #include "settings_verbs.h"
-#include "text_output.h"
 
 namespace voxgate_setup {
 

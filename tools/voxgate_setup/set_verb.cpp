@@ -2,13 +2,13 @@
 // is no whole percent in range is refused, and nothing is written.
 #include <cstdint>
 
-#include "error_text.h"
-#include "exit_codes.h"
-#include "percent_argument.h"
-#include "settings_key.h"
+#include "plumbing/error_text.h"
+#include "plumbing/exit_codes.h"
+#include "plumbing/text_output.h"
+#include "settings/percent_argument.h"
+#include "settings/settings_key.h"
+#include "settings/speed_words.h"
 #include "settings_verbs.h"
-#include "speed_words.h"
-#include "text_output.h"
 #include "usage.h"
 
 namespace voxgate_setup {

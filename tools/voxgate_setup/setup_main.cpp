@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "check_verb.h"
-#include "command_line.h"
-#include "dll_directories.h"
-#include "exit_codes.h"
+#include "install/load_proof.h"
 #include "install_verb.h"
-#include "load_proof.h"
+#include "plumbing/command_line.h"
+#include "plumbing/dll_directories.h"
+#include "plumbing/exit_codes.h"
+#include "plumbing/text_output.h"
 #include "settings_verbs.h"
-#include "text_output.h"
 #include "uninstall_verb.h"
 #include "usage.h"
 

@@ -1,8 +1,8 @@
 #include "uninstall_verb.h"
 
-#include "target_path.h"
-#include "uninstall_plan.h"
-#include "win32_folder_ops.h"
+#include "install/target_path.h"
+#include "install/uninstall_plan.h"
+#include "install/win32_folder_ops.h"
 
 namespace voxgate_setup {
 

@@ -1,7 +1,7 @@
 #include "usage.h"
 
-#include "exit_codes.h"
-#include "text_output.h"
+#include "plumbing/exit_codes.h"
+#include "plumbing/text_output.h"
 
 namespace voxgate_setup {
 namespace {

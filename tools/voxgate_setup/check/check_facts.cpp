@@ -1,14 +1,14 @@
-#include "check_facts.h"
+#include "check/check_facts.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "dll_directories.h"
+#include "check/install_probe.h"
 #include "engine_binding.h"
-#include "file_paths.h"
-#include "front_exports.h"
-#include "install_probe.h"
+#include "plumbing/dll_directories.h"
+#include "plumbing/file_paths.h"
+#include "plumbing/front_exports.h"
 
 namespace voxgate_setup {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "front_locator.h"
-#include "load_verdict.h"
-#include "settings_probe.h"
+#include "check/front_locator.h"
+#include "check/load_verdict.h"
+#include "settings/settings_probe.h"
 
 namespace voxgate_setup {
 

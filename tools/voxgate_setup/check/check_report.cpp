@@ -1,10 +1,10 @@
-#include "check_report.h"
+#include "check/check_report.h"
 
 #include "engine_binding.h"
-#include "error_text.h"
-#include "setting_lines.h"
-#include "settings_key.h"
-#include "text_output.h"
+#include "plumbing/error_text.h"
+#include "plumbing/text_output.h"
+#include "settings/setting_lines.h"
+#include "settings/settings_key.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

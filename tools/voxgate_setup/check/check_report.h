@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check_facts.h"
+#include "check/check_facts.h"
 
 namespace voxgate_setup {
 

@@ -1,11 +1,11 @@
-#include "check_verdict.h"
+#include "check/check_verdict.h"
 
 #include <windows.h>
 
 #include "engine_binding.h"
-#include "error_text.h"
-#include "file_paths.h"
-#include "setting_lines.h"
+#include "plumbing/error_text.h"
+#include "plumbing/file_paths.h"
+#include "settings/setting_lines.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

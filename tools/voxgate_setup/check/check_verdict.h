@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "check_facts.h"
+#include "check/check_facts.h"
 
 namespace voxgate_setup {
 

@@ -1,4 +1,4 @@
-#include "forwarder_chain.h"
+#include "check/forwarder_chain.h"
 
 #include <set>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 namespace voxgate_setup {
 

@@ -1,10 +1,10 @@
-#include "front_locator.h"
+#include "check/front_locator.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "file_paths.h"
+#include "plumbing/file_paths.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "front_exports.h"
-#include "pe_file.h"
+#include "plumbing/front_exports.h"
+#include "plumbing/pe_file.h"
 
 namespace voxgate_setup {
 

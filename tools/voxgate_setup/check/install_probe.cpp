@@ -1,11 +1,11 @@
-#include "install_probe.h"
+#include "check/install_probe.h"
 
 #include <windows.h>
 
-#include "dll_directories.h"
+#include "check/front_locator.h"
 #include "engine_path.h"
-#include "file_paths.h"
-#include "front_locator.h"
+#include "plumbing/dll_directories.h"
+#include "plumbing/file_paths.h"
 
 namespace voxgate_setup {
 namespace {

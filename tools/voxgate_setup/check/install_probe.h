@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pe_file.h"
+#include "plumbing/pe_file.h"
 
 namespace voxgate_setup {
 

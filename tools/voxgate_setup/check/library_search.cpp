@@ -1,4 +1,4 @@
-#include "library_search.h"
+#include "check/library_search.h"
 
 #include <windows.h>
 
@@ -7,11 +7,11 @@
 #include <deque>
 #include <set>
 
-#include "file_paths.h"
-#include "forwarder_chain.h"
-#include "front_locator.h"
-#include "pe_file.h"
-#include "text_output.h"
+#include "check/forwarder_chain.h"
+#include "check/front_locator.h"
+#include "plumbing/file_paths.h"
+#include "plumbing/pe_file.h"
+#include "plumbing/text_output.h"
 
 namespace voxgate_setup {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 namespace voxgate_setup {
 

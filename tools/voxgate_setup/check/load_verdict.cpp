@@ -1,12 +1,12 @@
-#include "load_verdict.h"
+#include "check/load_verdict.h"
 
 #include <windows.h>
 
+#include "check/front_locator.h"
 #include "engine_path.h"
-#include "error_text.h"
-#include "file_paths.h"
-#include "front_locator.h"
-#include "text_output.h"
+#include "plumbing/error_text.h"
+#include "plumbing/file_paths.h"
+#include "plumbing/text_output.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

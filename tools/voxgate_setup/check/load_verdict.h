@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "install_probe.h"
-#include "library_search.h"
+#include "check/install_probe.h"
+#include "check/library_search.h"
 
 namespace voxgate_setup {
 

@@ -1,4 +1,4 @@
-#include "file_error_words.h"
+#include "install/file_error_words.h"
 
 namespace voxgate_setup {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "folder_ops.h"
+#include "install/folder_ops.h"
 
 namespace voxgate_setup {
 

@@ -1,7 +1,7 @@
-#include "install_plan.h"
+#include "install/install_plan.h"
 
-#include "file_error_words.h"
-#include "setup_files.h"
+#include "install/file_error_words.h"
+#include "install/setup_files.h"
 
 namespace voxgate_setup {
 namespace {

@@ -17,8 +17,8 @@
 
 #include <string>
 
-#include "folder_ops.h"
-#include "setup_outcome.h"
+#include "install/folder_ops.h"
+#include "install/setup_outcome.h"
 
 namespace voxgate_setup {
 

@@ -1,13 +1,13 @@
-#include "load_proof.h"
+#include "install/load_proof.h"
 
 #include <windows.h>
 
 #include <cwchar>
 #include <vector>
 
-#include "dll_directories.h"
-#include "error_text.h"
-#include "file_paths.h"
+#include "plumbing/dll_directories.h"
+#include "plumbing/error_text.h"
+#include "plumbing/file_paths.h"
 
 namespace voxgate_setup {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "folder_ops.h"
+#include "install/folder_ops.h"
 
 namespace voxgate_setup {
 

@@ -1,7 +1,7 @@
-#include "setup_files.h"
+#include "install/setup_files.h"
 
-#include "front_exports.h"
-#include "pe_image.h"
+#include "plumbing/front_exports.h"
+#include "plumbing/pe_image.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
+#include "plumbing/exit_codes.h"
 
 namespace voxgate_setup {
 

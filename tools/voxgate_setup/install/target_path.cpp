@@ -1,9 +1,9 @@
-#include "target_path.h"
+#include "install/target_path.h"
 
 #include <windows.h>
 
-#include "file_paths.h"
-#include "text_output.h"
+#include "plumbing/file_paths.h"
+#include "plumbing/text_output.h"
 
 namespace voxgate_setup {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "setup_outcome.h"
+#include "install/setup_outcome.h"
 
 namespace voxgate_setup {
 

@@ -1,8 +1,8 @@
-#include "uninstall_plan.h"
+#include "install/uninstall_plan.h"
 
-#include "file_error_words.h"
-#include "install_plan.h"
-#include "setup_files.h"
+#include "install/file_error_words.h"
+#include "install/install_plan.h"
+#include "install/setup_files.h"
 
 namespace voxgate_setup {
 namespace {

@@ -1,14 +1,14 @@
-#include "win32_folder_ops.h"
+#include "install/win32_folder_ops.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <new>
 
-#include "front_locator.h"
-#include "load_proof.h"
-#include "setup_files.h"
-#include "win32_handle.h"
+#include "check/front_locator.h"
+#include "install/load_proof.h"
+#include "install/setup_files.h"
+#include "plumbing/win32_handle.h"
 
 namespace voxgate_setup {
 namespace {

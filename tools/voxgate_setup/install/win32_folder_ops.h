@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "folder_ops.h"
+#include "install/folder_ops.h"
 
 namespace voxgate_setup {
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "plumbing/command_line.h"
 
 namespace voxgate_setup {
 

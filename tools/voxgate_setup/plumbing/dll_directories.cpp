@@ -1,4 +1,4 @@
-#include "dll_directories.h"
+#include "plumbing/dll_directories.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "error_text.h"
+#include "plumbing/error_text.h"
 
 #include <windows.h>
 

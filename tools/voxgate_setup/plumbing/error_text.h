@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 namespace voxgate_setup {
 

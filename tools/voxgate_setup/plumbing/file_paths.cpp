@@ -1,4 +1,4 @@
-#include "file_paths.h"
+#include "plumbing/file_paths.h"
 
 #include <windows.h>
 

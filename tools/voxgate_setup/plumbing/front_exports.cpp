@@ -1,4 +1,4 @@
-#include "front_exports.h"
+#include "plumbing/front_exports.h"
 
 #include "voxgate.h"
 

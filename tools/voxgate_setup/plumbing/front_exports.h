@@ -2,7 +2,7 @@
 // and setvolume at 13, the ordinals no engine uses for them.
 #pragma once
 
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 namespace voxgate_setup {
 

@@ -1,8 +1,8 @@
-#include "pe_file.h"
+#include "plumbing/pe_file.h"
 
 #include <windows.h>
 
-#include "win32_handle.h"
+#include "plumbing/win32_handle.h"
 
 namespace voxgate_setup {
 

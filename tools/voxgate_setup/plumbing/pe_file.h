@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 namespace voxgate_setup {
 

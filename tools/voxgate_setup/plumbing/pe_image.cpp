@@ -1,10 +1,10 @@
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 #include <algorithm>
 
-#include "pe_layout.h"
-#include "pe_limits.h"
-#include "pe_table_readers.h"
+#include "plumbing/pe_layout.h"
+#include "plumbing/pe_limits.h"
+#include "plumbing/pe_table_readers.h"
 
 namespace voxgate_setup {
 namespace {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "pe_limits.h"
-#include "pe_table_readers.h"
+#include "plumbing/pe_limits.h"
+#include "plumbing/pe_table_readers.h"
 
 namespace voxgate_setup {
 namespace {

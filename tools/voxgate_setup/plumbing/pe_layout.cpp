@@ -1,10 +1,10 @@
-#include "pe_layout.h"
+#include "plumbing/pe_layout.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "pe_limits.h"
+#include "plumbing/pe_limits.h"
 
 namespace voxgate_setup {
 

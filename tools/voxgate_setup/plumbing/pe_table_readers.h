@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pe_image.h"
-#include "pe_layout.h"
+#include "plumbing/pe_image.h"
+#include "plumbing/pe_layout.h"
 
 namespace voxgate_setup {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pe_limits.h"
-#include "pe_table_readers.h"
+#include "plumbing/pe_limits.h"
+#include "plumbing/pe_table_readers.h"
 
 namespace voxgate_setup {
 namespace {

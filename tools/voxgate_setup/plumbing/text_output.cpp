@@ -1,4 +1,4 @@
-#include "text_output.h"
+#include "plumbing/text_output.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "percent_argument.h"
+#include "settings/percent_argument.h"
 
 namespace voxgate_setup {
 namespace {

@@ -1,7 +1,7 @@
-#include "setting_lines.h"
+#include "settings/setting_lines.h"
 
 #include "float_bits.h"
-#include "speed_words.h"
+#include "settings/speed_words.h"
 #include "tempo_stage.h"
 
 namespace voxgate_setup {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "settings_probe.h"
+#include "settings/settings_probe.h"
 
 namespace voxgate_setup {
 

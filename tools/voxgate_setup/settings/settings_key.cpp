@@ -1,4 +1,4 @@
-#include "settings_key.h"
+#include "settings/settings_key.h"
 
 #include <windows.h>
 

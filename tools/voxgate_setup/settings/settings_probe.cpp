@@ -1,14 +1,14 @@
-#include "settings_probe.h"
+#include "settings/settings_probe.h"
 
 #include <windows.h>
 
 #include <vector>
 
-#include "error_text.h"
 #include "playback_settings.h"
+#include "plumbing/error_text.h"
 #include "registry_store.h"
+#include "settings/stored_value_text.h"
 #include "settings_value.h"
-#include "stored_value_text.h"
 #include "voxgate.h"
 
 namespace voxgate_setup {

@@ -1,4 +1,4 @@
-#include "speed_words.h"
+#include "settings/speed_words.h"
 
 #include <cwchar>
 

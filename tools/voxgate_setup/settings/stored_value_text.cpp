@@ -1,9 +1,9 @@
-#include "stored_value_text.h"
+#include "settings/stored_value_text.h"
 
 #include <cwchar>
 
+#include "plumbing/text_output.h"
 #include "settings_value.h"
-#include "text_output.h"
 
 namespace voxgate_setup {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cwctype>
 
-#include "error_text.h"
-#include "load_verdict.h"
+#include "check/load_verdict.h"
+#include "plumbing/error_text.h"
 #include "run_check.h"
 
 namespace voxgate_setup {

@@ -2,7 +2,7 @@
 // or a file not judged is fine; one that reaches a missing library or function says where; one
 // that comes back to where it has been is a loop (the loader would recurse until it crashes),
 // found in a bounded number of steps however the libraries are arranged.
-#include "forwarder_chain.h"
+#include "check/forwarder_chain.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "folder_ops.h"
+#include "install/folder_ops.h"
 
 namespace setup_test {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "install_plan.h"
+#include "install/install_plan.h"
+#include "install/uninstall_plan.h"
+#include "install/win32_folder_ops.h"
 #include "reader_app.h"
 #include "run_check.h"
-#include "uninstall_plan.h"
-#include "win32_folder_ops.h"
 
 namespace setup_test {
 namespace {

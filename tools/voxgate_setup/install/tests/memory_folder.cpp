@@ -1,6 +1,6 @@
 #include "memory_folder.h"
 
-#include "setup_files.h"
+#include "install/setup_files.h"
 
 namespace setup_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "folder_ops.h"
+#include "install/folder_ops.h"
 
 namespace setup_test {
 

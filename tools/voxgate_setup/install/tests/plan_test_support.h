@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dll_bytes.h"
+#include "install/setup_outcome.h"
 #include "memory_folder.h"
-#include "setup_outcome.h"
 
 namespace setup_test {
 

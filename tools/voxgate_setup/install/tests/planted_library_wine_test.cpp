@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "pe_file.h"
+#include "plumbing/pe_file.h"
 #include "reader_app.h"
 #include "run_check.h"
 

@@ -1,13 +1,13 @@
 // uninstall over a folder in memory: it puts the original back in one step, leaves a folder
 // without the front alone, refuses when the original is not there to put back, and a failure or
 // a crash at its one change leaves either the install or the original whole.
-#include "uninstall_plan.h"
+#include "install/uninstall_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "install_plan.h"
+#include "install/install_plan.h"
+#include "install/setup_files.h"
 #include "plan_test_support.h"
-#include "setup_files.h"
 
 namespace setup_test {
 namespace {

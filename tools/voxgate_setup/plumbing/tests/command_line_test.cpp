@@ -1,6 +1,6 @@
 // How voxgate-setup reads a path from what cmd.exe passes: the quoted folder that ends in a
 // backslash, and a path with spaces typed without quotes.
-#include "command_line.h"
+#include "plumbing/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // garbage in the tables reads as a file that is no loadable DLL, without reading past the data
 // (the sanitizer tree holds it to that); tables that lie about their size or point into
 // themselves read as malformed.
-#include "pe_image.h"
+#include "plumbing/pe_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The number of "set speed N": whole percent as "150" or "150%"; a factor such as "1.5" is told
 // apart from text that is no number, and a number out of range from both.
-#include "percent_argument.h"
+#include "settings/percent_argument.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "speed_words.h"
+#include "settings/speed_words.h"
 
 namespace voxgate_setup {
 namespace {
