@@ -55,27 +55,6 @@ FrontLocation search_folder(const std::wstring& folder) {
 
 }  // namespace
 
-bool same_file_name(const std::wstring& name, const wchar_t* expected) {
-  return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
-}
-
-std::vector<std::wstring> dll_names_in(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"*.dll").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    // "*.dll" also matches longer extensions ("x.dllx") through their short names.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.size() > 4 &&
-        same_file_name(name.substr(name.size() - 4), L".dll"))
-      names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());  // the same answer whatever order the folder lists
-  return names;
-}
-
 FrontLocation locate_front(const std::wstring& target) {
   const std::wstring path = full_path(target);
   if (is_folder(path)) return search_folder(path.back() == L'\\' ? path : path + L"\\");

@@ -43,13 +43,6 @@ struct FrontLocation {
   bool engine_file_is_engine = false;  // from a folder: its voxgate2.dll exports spcSynSpeak
 };
 
-// The file name `name` is `expected`, in any letter case (as Windows matches file names).
-bool same_file_name(const std::wstring& name, const wchar_t* expected);
-
-// The names of the DLLs in `folder` (which ends in a backslash), sorted; no folders, and no
-// names that match "*.dll" only through their short names.
-std::vector<std::wstring> dll_names_in(const std::wstring& folder);
-
 // `target`: a file or a folder, relative paths taken from the working directory.
 FrontLocation locate_front(const std::wstring& target);
 

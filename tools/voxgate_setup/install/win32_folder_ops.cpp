@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <new>
 
-#include "check/front_locator.h"
 #include "install/load_proof.h"
 #include "install/setup_files.h"
+#include "plumbing/file_paths.h"
 #include "plumbing/win32_handle.h"
 
 namespace voxgate_setup {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace voxgate_setup {
 
 std::wstring full_path(const std::wstring& path) {
@@ -24,5 +26,26 @@ std::wstring folder_of(const std::wstring& path) {
 }
 
 std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
+
+bool same_file_name(const std::wstring& name, const wchar_t* expected) {
+  return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> dll_names_in(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"*.dll").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    // "*.dll" also matches longer extensions ("x.dllx") through their short names.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.size() > 4 &&
+        same_file_name(name.substr(name.size() - 4), L".dll"))
+      names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());  // the same answer whatever order the folder lists
+  return names;
+}
 
 }  // namespace voxgate_setup
