@@ -51,6 +51,28 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || echo unknown)
 report=$(cat <<REPORT
 # Benchmarks
 
+For a developer who changes the audio stage, the volume loop, the forwarding or the PE reader,
+and wants to know what they cost: the figures of the last benchmark run, with the machine and the
+load they were measured under. This file is written by \`scripts/bench.sh\`; the benchmark is not
+part of the tests.
+
+What it measures (by default \`--minutes 10 --reps 3\`): 10 minutes of repeated espeak-ng speech
+through voxgate.dll under Wine at speeds 0.5 to 3.0 in 1024-sample chunks against a bare Sonic
+loop in the same process (memory and registry mode); the front against the same front over Sonic at \`-O2\`
+(\`demo-install/sonic-o2/\`) in alternating pairs of runs, their output compared byte for byte;
+volume 0.7 against volume 1.0 on the same samples (the input scaled beforehand for the 1.0 run);
+the volume loop alone in ns a sample (natively and under Wine); forwarded against direct calls and
+one registry settings read; the working set; and the native stage's allocations per chunk. On the
+eSpeak engine (\`build/mingw/bench-engine/\`) it times a paragraph's request with the engine alone
+against the same request through the front at speeds 1.0, 1.5 and 2.0, in alternating pairs: the
+front's share of a real request's time, and the delay to the first audio, how much of the engine's
+audio the front has been given before the host hears its first sample (counted by \`engine_tap\`, a
+stand-in voxgate2.dll between a front and the real engine); and, with a host that answers 0 (stop)
+at its second delivery, at the engine's own 200 ms chunks and at 2-second chunks
+(\`ESPEAK_ENGINE_BUFFER_MS\`), the samples the host receives after its answer (goal 0) and the time
+from the answer to the engine's and the front's return. The PE reader's budget on hostile files is
+quoted in [hardening](hardening.md#hostile-files).
+
 Measured $(date -u '+%Y-%m-%d %H:%M UTC') in one run of \`bash scripts/bench.sh --minutes $minutes --reps $reps\`
 on: ${cpu}, $(nproc) cores; $(wine --version) (32-bit prefix); $(i686-w64-mingw32-g++-posix --version | head -1).
 Load average (1, 5 and 15 minutes) at the start: ${load_before}; at the end: ${load_after}. A load

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release package: dist/voxtools-<version>-win32.zip (see README, "Release package").
+# Builds the release package: dist/voxtools-<version>-win32.zip (see docs/package-and-kit.md).
 #   bash scripts/package.sh [--build-dir DIR] [--dist-dir DIR] [--no-setup]
 # Builds only the deliverables (voxgate.dll, voxpaths.dll, voxgate-setup.exe, the developer kit)
 # in a release tree of their own, without tests, stages them with the install guide, licenses and

@@ -13,7 +13,7 @@ namespace voxgate_setup {
 // The first act of wmain: libraries loaded by name come from the system folder only
 // (SetDefaultDllDirectories). Without that function (Windows 7 and Vista without update
 // KB2533623) the current folder is taken out of the search instead (SetDllDirectoryW(L"")),
-// and the program's own folder stays in it: the README says which Windows versions are safe.
+// and the program's own folder stays in it: docs/hardening.md says which Windows versions are safe.
 void keep_library_search_to_system();
 
 // Before a front is loaded, to check it or to prove an install: `folder` (the front's, which is

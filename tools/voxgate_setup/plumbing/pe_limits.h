@@ -1,6 +1,7 @@
 // How much of one file the PE reader takes at most. Every bound lies far above what a real DLL
 // holds, and low enough that a file built to make the reader crawl or hoard memory is judged in
-// milliseconds: a file beyond a bound is reported as malformed. The README quotes these figures.
+// milliseconds: a file beyond a bound is reported as malformed. docs/hardening.md quotes these
+// figures.
 #pragma once
 
 #include <cstddef>
