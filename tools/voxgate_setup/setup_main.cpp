@@ -9,6 +9,7 @@
 #include "check_verb.h"
 #include "install/load_proof.h"
 #include "install_verb.h"
+#include "plumbing/ascii_case.h"
 #include "plumbing/command_line.h"
 #include "plumbing/dll_directories.h"
 #include "plumbing/exit_codes.h"
@@ -55,13 +56,6 @@ const Verb kVerbs[] = {
     {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
 };
 
-// Commands and setting names in any letter case, as Windows commands take them.
-std::wstring lower_case(std::wstring word) {
-  for (wchar_t& c : word)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  return word;
-}
-
 // Started by a double-click: the console window is the program's own and closes when it ends.
 bool own_console_window() {
   DWORD processes[2];
@@ -87,8 +81,9 @@ int no_command() {
 
 int run(Arguments words) {
   if (words.empty()) return no_command();
-  words[0] = lower_case(words[0]);
-  if (words[0] == L"set" && words.size() > 1) words[1] = lower_case(words[1]);
+  // Commands and setting names in any letter case, as Windows commands take them.
+  words[0] = ascii_lower(words[0]);
+  if (words[0] == L"set" && words.size() > 1) words[1] = ascii_lower(words[1]);
   const std::wstring& first = words.front();
   if (first == L"--help" || first == L"-h" || first == L"/?" || first == L"help") {
     print_usage();

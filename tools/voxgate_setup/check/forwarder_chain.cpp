@@ -3,16 +3,9 @@
 #include <set>
 #include <utility>
 
+#include "plumbing/ascii_case.h"
+
 namespace voxgate_setup {
-namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-}  // namespace
 
 bool parse_forwarder(const std::string& text, std::string* library, ImportedFunction* function) {
   // The loader splits at the last dot and adds ".dll" to a library named without an extension.
@@ -39,7 +32,8 @@ bool parse_forwarder(const std::string& text, std::string* library, ImportedFunc
 
 ForwardResult follow_forwarders(const std::string& library, const PeImage& image,
                                 const ImportedFunction& function, ForwardedLibraries& libraries) {
-  std::set<std::pair<std::string, std::string>> passed = {{lower(library), describe(function)}};
+  std::set<std::pair<std::string, std::string>> passed = {
+      {ascii_lower(library), describe(function)}};
   const std::string* forwarder = forwarder_of(image, function);
   for (size_t step = 0; forwarder != nullptr; ++step) {
     std::string next;
@@ -47,7 +41,8 @@ ForwardResult follow_forwarders(const std::string& library, const PeImage& image
     if (!parse_forwarder(*forwarder, &next, &wanted))
       return {ForwardEnd::kMissingFunction, *forwarder};
     if (step == kMaxForwarderSteps) return {ForwardEnd::kTooLong, next};
-    if (!passed.insert({lower(next), describe(wanted)}).second) return {ForwardEnd::kLoop, next};
+    if (!passed.insert({ascii_lower(next), describe(wanted)}).second)
+      return {ForwardEnd::kLoop, next};
     const PeImage* found = nullptr;
     switch (libraries.find(next, &found)) {
       case ForwardedLibraries::Found::kImage:

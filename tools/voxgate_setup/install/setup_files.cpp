@@ -1,5 +1,6 @@
 #include "install/setup_files.h"
 
+#include "plumbing/ascii_case.h"
 #include "plumbing/front_exports.h"
 #include "plumbing/pe_image.h"
 #include "voxgate.h"
@@ -10,12 +11,6 @@ const wchar_t kEngineName[] = L"" VOXGATE_ENGINE_FILE;
 const wchar_t kPackageFrontName[] = L"voxgate.dll";
 const wchar_t kEngineTemp[] = L"voxgate-setup-engine.tmp";
 const wchar_t kFrontTemp[] = L"voxgate-setup-front.tmp";
-
-namespace {
-
-wchar_t folded(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
-
-}  // namespace
 
 DllKind dll_kind(const Bytes& bytes) {
   const PeImage image = read_pe_image(bytes.data(), bytes.size());
@@ -37,10 +32,7 @@ FileFacts examine(FolderOps& folder, const std::wstring& name) {
 }
 
 bool same_name(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (folded(a[i]) != folded(b[i])) return false;
-  return true;
+  return same_ascii_case_folded(a, b);
 }
 
 FolderSurvey survey(FolderOps& folder) {
