@@ -128,7 +128,7 @@ trap 'exit 130' INT TERM
 
 if [ ! -x "$base/bin/bash" ]; then
   command -v debootstrap >/dev/null || {
-    apt-get update -q && apt-get install -y -q --no-install-recommends debootstrap
+    { apt-get update -q && apt-get install -y -q --no-install-recommends debootstrap; } >&2
   }
   echo "fresh-debian: making the Debian $release base root (minbase), once" >&2
   rm -rf --one-file-system "$base.new"

@@ -1,4 +1,6 @@
 // The export and import tables of the real voxgate.dll as the loader sees them.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "front_under_test.h"
