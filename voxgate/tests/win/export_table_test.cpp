@@ -1,7 +1,7 @@
 // The export and import tables of the real voxgate.dll as the loader sees them.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "front_under_test.h"
 #include "pe_tables.h"
