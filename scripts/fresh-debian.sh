@@ -9,7 +9,8 @@
 # each run starts on a fresh copy of it. Everything runs inside private mount and process
 # namespaces: when the run ends, however it ends, the kernel ends every process in it (wineserver,
 # a virtual display) and drops every mount, so the copy can be deleted without touching the
-# machine's own /dev. Commits only: uncommitted changes are not in the clone.
+# machine's own /dev. Commits only: uncommitted changes are not in the clone. Each command's whole
+# output is kept in /var/log/voxtools-fresh/.
 set -euo pipefail
 
 usage() {
@@ -19,7 +20,7 @@ usage() {
 
 # The part that runs inside the namespaces: mount what a running system has, then the commands.
 if [ "${1:-}" = --inside ]; then
-  root=$2 runs=$3
+  root=$2 runs=$3 logs=$4
   mount --bind /dev "$root/dev"
   mount --bind /dev/pts "$root/dev/pts"
   mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
@@ -29,19 +30,19 @@ if [ "${1:-}" = --inside ]; then
   status=0
   for ((run = 1; run <= runs; ++run)); do
     for command in "bash scripts/demo.sh" "bash scripts/test.sh"; do
-      log=/var/log/voxtools-run$run-${command##*/}.log
+      log=$logs/run$run-${command#bash scripts/}.log
       start=$(date +%s)
       set +e
       chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        bash -c "cd /work/voxtools && $command" >"$root$log" 2>&1
+        bash -c "cd /work/voxtools && $command" >"$log" 2>&1
       code=$?
       set -e
       took=$(($(date +%s) - start))
       if [ "$code" = 0 ]; then verdict=passed; else verdict=failed status=1; fi
       echo "Run $run, $command: $verdict, exit code $code, in $((took / 60)) min $((took % 60)) s."
-      echo "Its last lines:"
-      tail -n 12 "$root$log" | sed 's/^/    /'
+      echo "Its last lines, of the whole log $log:"
+      tail -n 12 "$log" | sed 's/^/    /'
     done
   done
   exit "$status"
@@ -76,6 +77,7 @@ commit=$(git -C "$project" rev-parse HEAD)
 cache=/var/cache/voxtools-fresh
 base=$cache/$suite-base
 work=/var/tmp/voxtools-fresh.$$
+logs=/var/log/voxtools-fresh/debian$release-$(date +%Y%m%d-%H%M%S)
 root=$work/root
 
 # This machine's own Debian suite and entries; the new root gets the same with the suite renamed.
@@ -151,7 +153,9 @@ git -C "$root/work/voxtools" checkout -q "$commit"
 
 echo "Debian $release ($suite), commit ${commit:0:12}: running the two commands $runs time(s)."
 status=0
-unshare --mount --propagation private --pid --fork bash "$0" --inside "$root" "$runs" || status=$?
+mkdir -p "$logs"
+unshare --mount --propagation private --pid --fork bash "$0" --inside "$root" "$runs" "$logs" ||
+  status=$?
 if [ "$status" = 0 ]; then
   echo "Debian $release: both commands passed."
 else
