@@ -58,5 +58,6 @@ add_test(NAME static.clang_tidy
     -j 2 -quiet ${VOX_TIDY_PATTERNS}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 # Two clang-tidy processes at a time: CTest counts them against its -j. The time limit only
-# catches a hang: a whole run takes about three minutes on two cores, longer on a loaded machine.
-set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 900)
+# catches a hang: a whole run takes about three minutes on two cores with clang-tidy 14, longer
+# with 19 and much longer on a loaded machine.
+set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 2400)
