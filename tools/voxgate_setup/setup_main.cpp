@@ -22,6 +22,13 @@ namespace {
 
 using Arguments = std::vector<std::wstring>;
 
+// Commands and setting names in any letter case, as Windows commands take them.
+std::wstring lower_case(std::wstring word) {
+  for (wchar_t& c : word)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return word;
+}
+
 int with_path(const wchar_t* verb, const Arguments& arguments, bool optional,
               int (*run)(const std::wstring&)) {
   const PathArgument path = one_path(verb, arguments, optional);
@@ -34,7 +41,19 @@ int install(const Arguments& arguments) {
 int uninstall(const Arguments& arguments) {
   return with_path(L"uninstall", arguments, false, run_uninstall);
 }
-int check(const Arguments& arguments) { return with_path(L"check", arguments, true, run_check); }
+// check [--details] [TARGET]: the option in any place among the arguments.
+int check(const Arguments& arguments) {
+  bool details = false;
+  Arguments rest;
+  for (const std::wstring& argument : arguments) {
+    if (lower_case(argument) == L"--details")
+      details = true;
+    else
+      rest.push_back(argument);
+  }
+  const PathArgument path = one_path(L"check", rest, true);
+  return path.ok ? run_check(path.path, details) : usage_error(path.error);
+}
 int reset(const Arguments& arguments) {
   return arguments.empty() ? run_reset() : usage_error(L"reset takes no arguments");
 }
@@ -54,13 +73,6 @@ const Verb kVerbs[] = {
     {L"install", install}, {L"uninstall", uninstall}, {L"check", check},
     {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
 };
-
-// Commands and setting names in any letter case, as Windows commands take them.
-std::wstring lower_case(std::wstring word) {
-  for (wchar_t& c : word)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  return word;
-}
 
 // Started by a double-click: the console window is the program's own and closes when it ends.
 bool own_console_window() {

@@ -206,7 +206,7 @@ TEST(PlantedLibraries, TheProofLoadsTheEnginesOwnLibraryNotOneBesideTheProgram) 
   EXPECT_EQ(install.output.rfind("Installed: ", 0), 0u) << install.output;
   expect_no_marker(downloads, install, "install and its proof");
 
-  const CheckRun check = downloads.run(L"check " + quoted(app.path()));
+  const CheckRun check = downloads.run(L"check --details " + quoted(app.path()));
   EXPECT_EQ(check.exit_code, 0u) << check.output;
   EXPECT_NE(check.output.find("\nLibrary engcore.dll: beside the engine\n"), std::string::npos)
       << check.output;
