@@ -7,6 +7,7 @@
 
 #include "file_paths.h"
 #include "load_verdict.h"
+#include "system_library.h"
 #include "win32_handle.h"
 
 namespace voxgate_settings {
@@ -98,7 +99,9 @@ SetupRun run_setup_elevated(HWND dialog, const wchar_t* verb, const std::wstring
   start.lpFile = program.c_str();
   start.lpParameters = parameters.c_str();
   start.nShow = SW_HIDE;
-  if (!ShellExecuteExW(&start) || start.hProcess == nullptr) {
+  const auto shell_execute =
+      system_function_as<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>(L"shell32.dll", "ShellExecuteExW");
+  if (shell_execute == nullptr || !shell_execute(&start) || start.hProcess == nullptr) {
     run.error = GetLastError();
     run.cancelled = run.error == ERROR_CANCELLED;
     DeleteFileW(result_file.c_str());

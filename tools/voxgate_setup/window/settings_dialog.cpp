@@ -10,6 +10,7 @@
 #include "elevated_setup.h"
 #include "setting_change.h"
 #include "settings_probe.h"
+#include "system_library.h"
 #include "window_ids.h"
 
 namespace voxgate_settings {
@@ -106,7 +107,10 @@ void browse(HWND dialog) {
   open.lpstrTitle = L"Choose the engine library that the application loads";
   open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
                OFN_DONTADDTORECENT;
-  if (GetOpenFileNameW(&open)) SetDlgItemTextW(dialog, IDC_PATH, path);
+  const auto get_open_file_name =
+      system_function_as<BOOL(WINAPI*)(OPENFILENAMEW*)>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (get_open_file_name != nullptr && get_open_file_name(&open))
+    SetDlgItemTextW(dialog, IDC_PATH, path);
   focus_field(dialog, IDC_PATH);
 }
 
