@@ -252,6 +252,11 @@ TEST(SetupArguments, VersionUsageAndExitCodes) {
   const CheckRun help = run_setup(L"--help");
   EXPECT_EQ(help.exit_code, 0u);
   EXPECT_EQ(help.output.rfind("usage: voxgate-setup COMMAND\n", 0), 0u) << help.output;
+  // Those who would rather not type commands learn of the window on the usage's second line.
+  EXPECT_NE(help.output.find("\nTo set the speed and volume, check or install in a window "
+                             "instead, open voxgate-settings.exe"),
+            std::string::npos)
+      << help.output;
   struct Wrong {
     const wchar_t* arguments;
     const char* says;
