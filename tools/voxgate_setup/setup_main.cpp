@@ -110,9 +110,19 @@ bool take_result_file(Arguments* words) {
   for (size_t i = 0; i < words->size(); ++i) {
     if (lower_case((*words)[i]) != L"--result-file") continue;
     if (i + 1 >= words->size()) return false;
+    // Only a file that is there already (the window made it), and never through a link: an
+    // elevated run must not create or overwrite other files in its place.
     const HANDLE file = CreateFileW((*words)[i + 1].c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        information.nNumberOfLinks != 1) {
+      CloseHandle(file);
+      return false;
+    }
     // Closed when the program ends.
     SetStdHandle(STD_OUTPUT_HANDLE, file);
     SetStdHandle(STD_ERROR_HANDLE, file);
