@@ -276,6 +276,11 @@ TEST(SetupArguments, VersionUsageAndExitCodes) {
       {L"SET Pitch 5", "set knows speed and volume, not pitch."},
       {L"set speed", "set speed takes one number"},
       {L"set volume 50 %", "set volume takes one number"},
+      {L"window now", "window takes no arguments."},
+      // The settings window's result file must be there already: nothing else is written.
+      {L"reset --result-file", "--result-file needs a file it can write."},
+      {L"reset --result-file C:\\no-such-folder\\result.txt",
+       "--result-file needs a file it can write."},
   };
   for (const Wrong& wrong : kWrong) {
     const CheckRun run = run_setup(wrong.arguments);
