@@ -22,6 +22,7 @@ packages=(
   espeak-ng sox
   espeak sonic                          # reference programs for the real-engine tests
   zip unzip git                         # the release package
+  xvfb xauth x11-apps netpbm            # the settings window: its tests and picture on a virtual display
   mingw-w64-common gcc-mingw-w64-base   # their copyright files give the package's notices
   ca-certificates
 )
