@@ -1,8 +1,8 @@
 # static.clang_tidy: clang-tidy (checks in the root .clang-tidy, every finding an error) over the
 # project's own sources that this tree compiles, through its compile_commands.json. Sonic and
 # GoogleTest are not ours; win32/ sources only build with MinGW and so are not in this database.
-find_program(VOX_RUN_CLANG_TIDY NAMES run-clang-tidy-14 run-clang-tidy)
-find_program(VOX_CLANG_TIDY_BINARY NAMES clang-tidy-14 clang-tidy)
+vox_find_llvm_tool(VOX_RUN_CLANG_TIDY run-clang-tidy)
+vox_find_llvm_tool(VOX_CLANG_TIDY_BINARY clang-tidy)
 if(NOT VOX_RUN_CLANG_TIDY OR NOT VOX_CLANG_TIDY_BINARY)
   message(FATAL_ERROR "VOX_CLANG_TIDY is on but clang-tidy is missing (scripts/setup.sh installs it)")
 endif()
@@ -58,5 +58,6 @@ add_test(NAME static.clang_tidy
     -j 2 -quiet ${VOX_TIDY_PATTERNS}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 # Two clang-tidy processes at a time: CTest counts them against its -j. The time limit only
-# catches a hang: a whole run takes about three minutes on two cores, longer on a loaded machine.
-set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 900)
+# catches a hang: a whole run takes about three minutes on two cores with clang-tidy 14, longer
+# with 19 and much longer on a loaded machine.
+set_tests_properties(static.clang_tidy PROPERTIES LABELS native PROCESSORS 2 TIMEOUT 2400)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Stages the release package into WORK_DIR and checks what users get: exactly the files listed
-# below, the setup program in bin\ beside voxgate.dll (and no voxgate-check.exe any more), the
+# below, the setup program and the settings window in bin\ beside voxgate.dll (and no voxgate-check.exe any more), the
 # change list naming this version first, and CRLF line ends in the text files:
 #   contents_test.sh WORK_DIR VERSION STAGE_ARGS...   (STAGE_ARGS: stage.sh's after STAGE_DIR)
 set -euo pipefail
-[ $# -eq 8 ] || { echo "usage: contents_test.sh WORK_DIR VERSION SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE" >&2; exit 2; }
+[ $# -eq 9 ] || { echo "usage: contents_test.sh WORK_DIR VERSION SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE SETTINGS_EXE" >&2; exit 2; }
 work=$1 version=$2
 shift 2
 root=$1
@@ -20,6 +20,7 @@ expected="CHANGES.txt
 INSTALL.txt
 LICENSE.txt
 THIRD-PARTY-NOTICES.txt
+bin/voxgate-settings.exe
 bin/voxgate-setup.exe
 bin/voxgate.dll
 bin/voxpaths.dll

@@ -4,7 +4,7 @@
 # in KNOWN_LIST (packaging/known_dlls.txt says why), in any letter case.
 #   imports_test.sh WORK_DIR READOBJ KNOWN_LIST STAGE_ARGS...   (STAGE_ARGS: stage.sh's after STAGE_DIR)
 set -euo pipefail
-[ $# -eq 9 ] || { echo "usage: imports_test.sh WORK_DIR READOBJ KNOWN_LIST SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE" >&2; exit 2; }
+[ $# -eq 10 ] || { echo "usage: imports_test.sh WORK_DIR READOBJ KNOWN_LIST SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE SETTINGS_EXE" >&2; exit 2; }
 work=$1 readobj=$2 known_list=$3
 shift 3
 root=$1
@@ -37,6 +37,6 @@ while IFS= read -r file; do
   done <<<"$libraries"
 done < <(find "$stage" -type f | LC_ALL=C sort)
 
-[ "$pe_files" -ge 3 ] || fail "only $pe_files PE files found in the package"
+[ "$pe_files" -ge 4 ] || fail "only $pe_files PE files found in the package"
 [ $failed -eq 0 ] && echo "every PE file of the package imports KnownDLLs only"
 exit $failed

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Writes the release package's files into a fresh stage folder:
-#   stage.sh STAGE_DIR SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE
+#   stage.sh STAGE_DIR SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE SETTINGS_EXE
 # Text files meant for Windows users get CRLF line ends. The notices are taken from the verified
 # Sonic source package and from Debian's copyright files of the MinGW-w64 toolchain, whose runtime
 # parts are linked statically into the binaries.
 set -euo pipefail
-[ $# -eq 7 ] || { echo "usage: stage.sh STAGE_DIR SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE" >&2; exit 2; }
-stage=$1 root=$2 kit=$3 sonic_copying=$4 voxgate_dll=$5 voxpaths_dll=$6 setup_exe=$7
+[ $# -eq 8 ] || { echo "usage: stage.sh STAGE_DIR SOURCE_ROOT KIT_DIR SONIC_COPYING VOXGATE_DLL VOXPATHS_DLL SETUP_EXE SETTINGS_EXE" >&2; exit 2; }
+stage=$1 root=$2 kit=$3 sonic_copying=$4 voxgate_dll=$5 voxpaths_dll=$6 setup_exe=$7 settings_exe=$8
 
 mingw_copyright=/usr/share/doc/mingw-w64-common/copyright
 gcc_copyright=/usr/share/doc/gcc-mingw-w64-base/copyright
@@ -18,7 +18,7 @@ crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
 
 rm -rf "$stage"
 mkdir -p "$stage/bin" "$stage/include" "$stage/lib"
-cp "$voxgate_dll" "$voxpaths_dll" "$setup_exe" "$stage/bin/"
+cp "$voxgate_dll" "$voxpaths_dll" "$setup_exe" "$settings_exe" "$stage/bin/"
 cp "$kit/include/voxgate.h" "$kit/include/voxpaths.h" "$stage/include/"
 cp "$kit/lib/voxgate.def" "$kit/lib/libvoxgate.dll.a" "$kit/lib/voxgate.lib" \
   "$kit/lib/voxpaths.def" "$kit/lib/libvoxpaths.dll.a" "$kit/lib/voxpaths.lib" "$stage/lib/"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release package: dist/voxtools-<version>-win32.zip (see docs/package-and-kit.md).
 #   bash scripts/package.sh [--build-dir DIR] [--dist-dir DIR] [--no-setup]
-# Builds only the deliverables (voxgate.dll, voxpaths.dll, voxgate-setup.exe, the developer kit)
+# Builds only the deliverables (voxgate.dll, voxpaths.dll, voxgate-setup.exe, voxgate-settings.exe, the developer kit)
 # in a release tree of their own, without tests, stages them with the install guide, licenses and
 # notices, and zips them reproducibly: the same commit gives the same zip, byte for byte. The
 # time stamps are the commit's time (SOURCE_DATE_EPOCH when set, for a tree without git).

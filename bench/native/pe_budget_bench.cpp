@@ -101,7 +101,8 @@ double best_read_ms(const std::vector<uint8_t>& bytes, voxgate_setup::ImageKind*
 double read_peak_mib(const std::vector<uint8_t>& bytes) {
   const size_t before = g_held;
   g_peak = g_held;
-  { const voxgate_setup::PeImage image = voxgate_setup::read_pe_image(bytes.data(), bytes.size()); }
+  // The returned image lives to the end of the statement, so the peak includes it.
+  static_cast<void>(voxgate_setup::read_pe_image(bytes.data(), bytes.size()));
   return static_cast<double>(g_peak - before) / (1024.0 * 1024.0);
 }
 

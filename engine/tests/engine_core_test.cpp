@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -10,8 +11,9 @@
 #include "espeak_engine.h"
 #include "speak_text.h"
 #include "unicode_ctype.h"
+#ifdef __GLIBC__
+#include <gnu/libc-version.h>
 
-#ifndef _WIN32
 #include <cwctype>
 #endif
 
@@ -70,9 +72,48 @@ TEST(UnicodeCtype, NarrowFunctionsAnswerForAsciiOnly) {
   }
 }
 
-#ifndef _WIN32
-// The tables were made from this C library's C.UTF-8 locale; they must still agree with it.
-TEST(UnicodeCtype, AgreesWithTheCLibrarysUtf8LocaleEverywhere) {
+// The tables are the project's data, pinned to Unicode 14.0.0: the same on every build machine.
+// kUnicode14Fingerprint is what engine/tools/make_unicode_tables.py --fingerprint printed when it
+// made them, walking every code point as this test does.
+constexpr uint64_t kUnicode14Fingerprint = 0x4D24FBEE84D30326;
+
+uint64_t fingerprint_of_the_tables() {
+  uint64_t h = 0xCBF29CE484222325;
+  const auto add = [&h](unsigned byte) { h = (h ^ (byte & 0xFF)) * 0x100000001B3; };
+  for (int c = 0; c <= 0x10FFFF; ++c) {
+    const unsigned bits =
+        (engine_iswalpha(c) != 0 ? 1u : 0u) | (engine_iswdigit(c) != 0 ? 2u : 0u) |
+        (engine_iswspace(c) != 0 ? 4u : 0u) | (engine_iswpunct(c) != 0 ? 8u : 0u) |
+        (engine_iswupper(c) != 0 ? 16u : 0u) | (engine_iswlower(c) != 0 ? 32u : 0u);
+    add(bits);
+    for (const int mapped : {engine_towlower(c), engine_towupper(c)})
+      for (int shift = 0; shift < 24; shift += 8) add(static_cast<unsigned>(mapped) >> shift);
+  }
+  return h;
+}
+
+TEST(UnicodeCtype, EveryCodePointAnswersAsTheUnicode14Tables) {
+  EXPECT_EQ(fingerprint_of_the_tables(), kUnicode14Fingerprint)
+      << "the lookups no longer give what the generator read; regenerate the tables and the "
+         "fingerprint together";
+}
+
+TEST(UnicodeCtype, CharactersThatLaterUnicodeVersionsChanged) {
+  // Unicode 16 gave these capitals and made the combining letters alphabetic; the engine keeps
+  // Unicode 14's answers, which the espeak reference program of Debian 12 gives too.
+  EXPECT_EQ(engine_towupper(0x019B), 0x019B);
+  EXPECT_EQ(engine_towupper(0x0264), 0x0264);
+  for (int c = 0x0363; c <= 0x036A; ++c) EXPECT_FALSE(engine_iswalpha(c)) << std::hex << c;
+}
+
+#ifdef __GLIBC__
+// Where the C library implements the same Unicode version, its C.UTF-8 locale must agree with the
+// tables at every code point; glibc 2.35 to 2.37 do.
+TEST(UnicodeCtype, AgreesWithACLibraryOfTheSameUnicodeVersion) {
+  const std::string glibc = gnu_get_libc_version();
+  if (glibc != "2.35" && glibc != "2.36" && glibc != "2.37")
+    GTEST_SKIP() << "glibc " << glibc << " implements another Unicode version than the tables' "
+                 << "14.0.0, so they are compared with the fingerprint above only";
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   int differences = 0;
@@ -88,7 +129,7 @@ TEST(UnicodeCtype, AgreesWithTheCLibrarysUtf8LocaleEverywhere) {
                       engine_towupper(c) == static_cast<int>(std::towupper(w));
     if (!same) {
       ++differences;
-      ADD_FAILURE() << "U+" << std::hex << c << " differs from the C library";
+      ADD_FAILURE() << "U+" << std::hex << c << " differs from glibc " << glibc;
     }
   }
   std::setlocale(LC_CTYPE, saved.c_str());

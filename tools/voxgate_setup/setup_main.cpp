@@ -35,9 +35,45 @@ int install(const Arguments& arguments) {
 int uninstall(const Arguments& arguments) {
   return with_path(L"uninstall", arguments, false, run_uninstall);
 }
-int check(const Arguments& arguments) { return with_path(L"check", arguments, true, run_check); }
+// check [--details] [TARGET]: the option in any place among the arguments.
+int check(const Arguments& arguments) {
+  bool details = false;
+  Arguments rest;
+  for (const std::wstring& argument : arguments) {
+    if (ascii_lower(argument) == L"--details")
+      details = true;
+    else
+      rest.push_back(argument);
+  }
+  const PathArgument path = one_path(L"check", rest, true);
+  return path.ok ? run_check(path.path, details) : usage_error(path.error);
+}
 int reset(const Arguments& arguments) {
   return arguments.empty() ? run_reset() : usage_error(L"reset takes no arguments");
+}
+
+// window: the settings window, voxgate-settings.exe, from this program's folder.
+int window(const Arguments& arguments) {
+  if (!arguments.empty()) return usage_error(L"window takes no arguments");
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+  std::wstring program(path, n <= MAX_PATH ? n : 0);
+  program = program.substr(0, program.find_last_of(L'\\') + 1) + L"voxgate-settings.exe";
+  std::wstring command_line = L"\"" + program + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    write_line(Stream::kError,
+               L"Not opened: voxgate-settings.exe could not be started from the "
+               L"folder of voxgate-setup.exe, " +
+                   program + L".");
+    return kExitRefused;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return kExitDone;
 }
 
 // The install's proof, in a process of its own: not for users, so not in the usage.
@@ -52,9 +88,44 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {L"install", install}, {L"uninstall", uninstall}, {L"check", check},
-    {L"set", run_set},     {L"reset", reset},         {kLoadProofVerb, load_proof},
+    {L"install", install},
+    {L"uninstall", uninstall},
+    {L"check", check},
+    {L"set", run_set},
+    {L"reset", reset},
+    {L"window", window},
+    {kLoadProofVerb, load_proof},
 };
+
+// --result-file FILE, given by the settings window to an elevated install or uninstall, whose
+// output it cannot read otherwise: what the command says goes to FILE (UTF-8) instead. Not in the
+// usage. False when FILE cannot be opened; the command then does not run.
+bool take_result_file(Arguments* words) {
+  for (size_t i = 0; i < words->size(); ++i) {
+    if (ascii_lower((*words)[i]) != L"--result-file") continue;
+    if (i + 1 >= words->size()) return false;
+    // Only a file that is there already (the window made it), and never through a link: an
+    // elevated run must not create or overwrite other files in its place.
+    const HANDLE file = CreateFileW((*words)[i + 1].c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        information.nNumberOfLinks != 1) {
+      CloseHandle(file);
+      return false;
+    }
+    // Closed when the program ends.
+    SetStdHandle(STD_OUTPUT_HANDLE, file);
+    SetStdHandle(STD_ERROR_HANDLE, file);
+    words->erase(words->begin() + static_cast<std::ptrdiff_t>(i),
+                 words->begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    return true;
+  }
+  return true;
+}
 
 // Started by a double-click: the console window is the program's own and closes when it ends.
 bool own_console_window() {
@@ -80,6 +151,7 @@ int no_command() {
 }
 
 int run(Arguments words) {
+  if (!take_result_file(&words)) return usage_error(L"--result-file needs a file it can write");
   if (words.empty()) return no_command();
   // Commands and setting names in any letter case, as Windows commands take them.
   words[0] = ascii_lower(words[0]);

@@ -120,9 +120,13 @@ bool read_wav_file(const std::string& path, std::vector<int16_t>& samples, std::
   }
   std::vector<uint8_t> bytes;
   uint8_t block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
+  // A short read means the end or an error: stop there, as the position after an error is
+  // undefined, and tell the two apart below.
+  for (;;) {
+    const size_t got = std::fread(block, 1, sizeof block, file.get());
     bytes.insert(bytes.end(), block, block + got);
+    if (got < sizeof block) break;
+  }
   if (std::ferror(file.get())) {
     error = "cannot read " + path;
     return false;

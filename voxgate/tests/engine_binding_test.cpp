@@ -210,7 +210,7 @@ TEST_F(EngineBinding, RefusesAnEngineModuleThatIsAFront) {
       EXPECT_EQ(voxgate::engine_module(), kEngineHandle) << c.label;
     } else {
       // Loading handed back one reference more to the module; it is given back at once.
-      const voxgate::ModuleHandle loaded = c.loads_itself ? kSelfHandle : kEngineHandle;
+      voxgate::ModuleHandle loaded = c.loads_itself ? kSelfHandle : kEngineHandle;
       EXPECT_TRUE(g_loader.released == std::vector<voxgate::ModuleHandle>{loaded}) << c.label;
       EXPECT_EQ(voxgate::engine_module(), nullptr) << c.label;
       for (voxgate::CodeAddress slot : voxgate_engine_slots)

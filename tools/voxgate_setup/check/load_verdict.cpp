@@ -38,15 +38,24 @@ std::wstring library_problem(const LibraryFinding& finding) {
 }
 
 std::wstring reinstall_engine(const LoadFacts& facts) {
-  return L"If it is lost, reinstall the application's speech engine and then run voxgate-setup "
+  return L"If it is lost, reinstall the application's speech engine, then run voxgate-setup "
          L"install " +
-         quoted_path(folder_of(facts.front_path)) + L".";
+         quoted_path(folder_of(facts.front_path));
 }
 
-std::wstring try_without_front(const LoadFacts& facts) {
-  return L"Put the original back with voxgate-setup uninstall " + quoted_path(facts.front_path) +
-         L" and check that the application speaks without the front; if it does not, reinstall "
-         L"its speech engine.";
+LoadFailure try_without_front(std::wstring cause, const LoadFacts& facts) {
+  return {std::move(cause),
+          L"Put the original back and check that the application speaks without the front: "
+          L"voxgate-setup uninstall " +
+              quoted_path(facts.front_path),
+          {L"If it does not speak without the front either, reinstall its speech engine."}};
+}
+
+// The engine's file is gone or unusable: the original goes back beside the front.
+LoadFailure engine_file_wrong(std::wstring cause, const LoadFacts& facts) {
+  return {std::move(cause),
+          L"Put the original engine library beside the front under the name " + kEngineFile + L".",
+          {reinstall_engine(facts)}};
 }
 
 }  // namespace
@@ -71,15 +80,18 @@ LoadFailure why_front_fails(const LoadFacts& facts) {
   // front not loaded, because the files show that it would crash, has no error.)
   if (facts.front_error != 0 && facts.front_error != ERROR_DLL_INIT_FAILED)
     return {L"Windows would not load the front: " + loader_error_text(facts.front_error),
-            L"Copy the front again from the package: run voxgate-setup install " +
-                quoted_path(facts.front_path) + L" with the package's voxgate-setup."};
+            L"Copy the front again from the package, with the package's voxgate-setup: "
+            L"voxgate-setup install " +
+                quoted_path(facts.front_path),
+            {}};
   if (!facts.processor_has_sse2)
     return {
-        L"this computer's processor lacks SSE2, which the front needs, so the front refuses "
-        L"to start",
-        L"The front cannot work on this computer. Put the original back with voxgate-setup "
+        L"this computer's processor lacks instructions that the front needs (SSE2), so the "
+        L"front refuses to start",
+        L"The front cannot work on this computer. Put the original back: voxgate-setup "
         L"uninstall " +
-            quoted_path(facts.front_path) + L"."};
+            quoted_path(facts.front_path),
+        {}};
   const EngineProbe& engine = facts.engine;
   if (engine.path.empty())
     return {L"the front's folder path is " + std::to_wstring(engine.folder_length) +
@@ -87,52 +99,59 @@ LoadFailure why_front_fails(const LoadFacts& facts) {
                 L"a folder path of at most " +
                 std::to_wstring(voxgate::kMaxEngineDirLength) +
                 L" characters, where its engine's full name fits",
-            L"Install the application in a folder with a shorter path."};
+            L"Install the application in a folder with a shorter path.",
+            {}};
   if (!engine.file.exists)
-    return {L"the engine, " + kEngineFile + L", is missing: the front loads it from " +
-                engine.path + L" only",
-            L"Put the original engine library beside the front under the name " + kEngineFile +
-                L". " + reinstall_engine(facts)};
-  if (!engine.file.readable)
+    return engine_file_wrong(L"the engine, " + kEngineFile +
+                                 L", is missing: the front loads it from its own folder only",
+                             facts);
+  if (!engine.file.readable) {
+    const std::wstring as_administrator =
+        L"Run the command prompt as administrator and check again.";
+    const std::wstring close_holder =
+        L"Close any program that holds " + kEngineFile + L" and check again.";
+    const bool denied = engine.file.error == ERROR_ACCESS_DENIED;
     return {L"the engine, " + kEngineFile + L", cannot be read: " +
                 loader_error_text(engine.file.error),
-            L"Make sure the file can be read: error 5 means the command prompt needs to be run as "
-            L"administrator, error 32 that a program holds the file."};
+            denied ? as_administrator : close_holder,
+            {denied ? close_holder : as_administrator}};
+  }
   if (engine.file.image.kind != ImageKind::kDll32)
-    return {L"the engine, " + kEngineFile + L", is " +
-                image_kind_text(engine.file.image.kind, engine.file.image.machine),
-            L"Put the original engine library beside the front under the name " + kEngineFile +
-                L". " + reinstall_engine(facts)};
+    return engine_file_wrong(L"the engine, " + kEngineFile + L", is " +
+                                 image_kind_text(engine.file.image.kind, engine.file.image.machine),
+                             facts);
   std::wstring libraries;
   for (const LibraryFinding& finding : facts.libraries)
     if (is_problem(finding))
       libraries += (libraries.empty() ? L"" : L"; ") + library_problem(finding);
   if (!libraries.empty())
     return {L"the front would not start: " + libraries,
-            L"Put the library the engine needs beside " + kEngineFile +
-                L", or reinstall the application's speech engine."};
+            L"Put the library the engine needs beside " + kEngineFile + L".",
+            {L"Reinstall the application's speech engine."}};
   if (facts.engine_alone_error == ERROR_DLL_INIT_FAILED)
-    return {L"the front would not start, because the engine, " + kEngineFile +
-                L", refused to start (error " + std::to_wstring(ERROR_DLL_INIT_FAILED) + L")",
-            try_without_front(facts)};
+    return try_without_front(L"the front would not start, because the engine, " + kEngineFile +
+                                 L", refused to start (error " +
+                                 std::to_wstring(ERROR_DLL_INIT_FAILED) + L")",
+                             facts);
   if (facts.engine_alone_error != 0 && facts.engine_alone_error != kNotTried)
-    return {L"the front would not start, because the engine, " + kEngineFile +
-                L", would not load: " + loader_error_text(facts.engine_alone_error),
-            try_without_front(facts)};
+    return try_without_front(L"the front would not start, because the engine, " + kEngineFile +
+                                 L", would not load: " +
+                                 loader_error_text(facts.engine_alone_error),
+                             facts);
   std::wstring beside;
   for (const LibraryFinding& finding : facts.libraries)
     if (finding.place == LibraryPlace::kBesideEngine)
       beside += (beside.empty() ? L"" : L", ") + from_ansi(finding.name);
-  LoadFailure failure{L"the front refused to start (error " +
-                          std::to_wstring(ERROR_DLL_INIT_FAILED) +
-                          L"), although its engine loads by itself",
-                      L"Install the front of this package: voxgate-setup install " +
-                          quoted_path(facts.front_path) + L"."};
+  LoadFailure failure{
+      L"the front refused to start (error " + std::to_wstring(ERROR_DLL_INIT_FAILED) +
+          L"), although its engine loads by itself",
+      L"Install the front of this package: voxgate-setup install " + quoted_path(facts.front_path),
+      {}};
   // A front that loads its engine with the plain search order finds no library beside it.
   if (!beside.empty()) {
     failure.cause += L" when its folder is searched for its libraries (" + beside +
                      L"); a front of an older release does not search there";
-    failure.what_to_do += L" Or put those libraries beside the application's program.";
+    failure.alternatives.push_back(L"Put those libraries beside the application's program.");
   }
   return failure;
 }

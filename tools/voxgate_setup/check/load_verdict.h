@@ -24,8 +24,9 @@ struct LoadFacts {
 };
 
 struct LoadFailure {
-  std::wstring cause;       // after "Not ready: ", a sentence without its full stop
-  std::wstring what_to_do;  // whole sentences
+  std::wstring cause;                      // after "Not ready: ", a sentence without its full stop
+  std::wstring what_to_do;                 // one action
+  std::vector<std::wstring> alternatives;  // other actions, each on an "Or:" line of its own
 };
 
 LoadFailure why_front_fails(const LoadFacts& facts);

@@ -72,9 +72,31 @@ TEST(CheckFindsTheFront, RenamedInAFolderOfOtherDlls) {
                      L"Engine: " + install.file(L"voxgate2.dll")});
 }
 
-TEST(CheckFindsTheFront, NoArgumentMeansTheProgramsOwnFolder) {
-  const CheckRun run = run_check(L"");
-  expect_lines(run, {L"Front: " + test_folder() + L"voxgate.dll"});
+// The unpacked package's bin folder: voxgate-setup.exe beside voxgate.dll, and no engine library.
+// Someone trying the command there is told where they are and what to give it, with the exit
+// code of a command line that lacks its path. With an application's engine beside it, the check
+// looks at the folder as before.
+TEST(CheckFindsTheFront, NoArgumentInThePackagesFolderSaysWhereItIs) {
+  const std::pair<std::wstring, std::wstring> program = {test_folder() + L"voxgate-setup.exe",
+                                                         L"voxgate-setup.exe"};
+  const InstallFolder package(L"package bin", {program, {front_dll(), L"voxgate.dll"}});
+  for (const wchar_t* arguments : {L" check", L" check --details"}) {
+    const CheckRun run =
+        vox_test::run_program(quoted(package.file(L"voxgate-setup.exe")) + arguments);
+    EXPECT_EQ(run.exit_code, 2u) << run.output;
+    EXPECT_EQ(run.output.rfind("Nothing checked: this is the package's own folder", 0), 0u)
+        << run.output;
+    EXPECT_EQ(run.output.find("Not ready"), std::string::npos) << run.output;
+    expect_to_do(run, L"voxgate-setup install \"PATH OF THE LIBRARY\"");
+    expect_to_do(run, L"voxgate-settings.exe");
+    expect_lines(run, {L"Folder: " + package.path() + L"\\"});
+  }
+  const InstallFolder application(
+      L"application", {program, {front_dll(), L"speechif.dll"}, {full_engine(), L"voxgate2.dll"}});
+  const CheckRun run =
+      vox_test::run_program(quoted(application.file(L"voxgate-setup.exe")) + L" check");
+  EXPECT_EQ(run.exit_code, 0u) << run.output;
+  expect_verdict(run, L"Ready: speechif.dll is the speech front");
 }
 
 TEST(CheckFindsTheFront, EngineLackingNamesIsReadyWithAWarning) {
@@ -120,8 +142,7 @@ const std::vector<WrongInstall>& wrong_installs() {
        nullptr,
        L"Not ready: the front lies in this folder under its own name, voxgate.dll, so the "
        L"application uses it only if it loads voxgate.dll by that name.",
-       L"Use install: voxgate-setup install with the path of the engine library that the "
-       L"application loads, here voxgate-setup install "},
+       L"Use install: voxgate-setup install \""},
       {"front not renamed, engine renamed",
        {{full_engine(), L"voxgate2.dll"}, {front_dll(), L"voxgate.dll"}},
        nullptr,
@@ -152,7 +173,7 @@ const std::vector<WrongInstall>& wrong_installs() {
        {{full_engine(), L"voxgate2.dll"}},
        nullptr,
        L"Not ready: the front is missing from this folder, which holds the engine as voxgate2.dll.",
-       L"Copy bin\\voxgate.dll of the package into this folder"},
+       L"Copy voxgate.dll from the package's bin folder into this folder"},
       {"no engine and no front",
        {{engcore(), L"engcore.dll"}},
        nullptr,
@@ -231,6 +252,11 @@ TEST(SetupArguments, VersionUsageAndExitCodes) {
   const CheckRun help = run_setup(L"--help");
   EXPECT_EQ(help.exit_code, 0u);
   EXPECT_EQ(help.output.rfind("usage: voxgate-setup COMMAND\n", 0), 0u) << help.output;
+  // Those who would rather not type commands learn of the window on the usage's second line.
+  EXPECT_NE(help.output.find("\nTo set the speed and volume, check or install in a window "
+                             "instead, open voxgate-settings.exe"),
+            std::string::npos)
+      << help.output;
   struct Wrong {
     const wchar_t* arguments;
     const char* says;
@@ -250,6 +276,11 @@ TEST(SetupArguments, VersionUsageAndExitCodes) {
       {L"SET Pitch 5", "set knows speed and volume, not pitch."},
       {L"set speed", "set speed takes one number"},
       {L"set volume 50 %", "set volume takes one number"},
+      {L"window now", "window takes no arguments."},
+      // The settings window's result file must be there already: nothing else is written.
+      {L"reset --result-file", "--result-file needs a file it can write."},
+      {L"reset --result-file C:\\no-such-folder\\result.txt",
+       "--result-file needs a file it can write."},
   };
   for (const Wrong& wrong : kWrong) {
     const CheckRun run = run_setup(wrong.arguments);

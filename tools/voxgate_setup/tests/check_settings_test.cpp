@@ -143,5 +143,58 @@ TEST(CheckSettings, ShowsStoredValueFactorAndWhatPlays) {
   RegDeleteKeyA(HKEY_CURRENT_USER, VOXGATE_SETTINGS_KEY);
 }
 
+// The advice names the setting that the front cannot use, and only that one: a user told to
+// change a value that was fine changes the wrong thing. The short report says each stored value
+// in percent, or as the user wrote it, without the registry's type names.
+struct WrongSetting {
+  const char* name;
+  std::vector<Value> values;
+  const wchar_t* to_do;
+  const char* not_in_advice;
+  const wchar_t* speed_line;
+  const wchar_t* volume_line;
+};
+
+TEST(CheckSettings, AdviceNamesOnlyTheSettingThatIsWrong) {
+  const InstallFolder install(L"wrong setting",
+                              {{front_dll(), L"speechif.dll"}, {full_engine(), L"voxgate2.dll"}});
+  const WrongSetting cases[] = {
+      {"speed as a fraction, volume fine",
+       {{"speed", REG_SZ, text("1.5")}, {"volume", REG_DWORD, dword(250)}},
+       L"What to do: Store the speed in whole percent: voxgate-setup set speed 150",
+       "set volume",
+       L"Speed: \"1.5\", which counts as 100 percent because it is not a whole number of percent "
+       L"in digits; plays at normal speed",
+       L"Volume: 250 percent; plays at 250 percent; loud passages clip at full scale"},
+      {"volume as a fraction, speed fine",
+       {{"speed", REG_DWORD, dword(150)}, {"volume", REG_SZ, text("0.5")}},
+       L"What to do: Store the volume in whole percent: voxgate-setup set volume 100",
+       "set speed",
+       L"Speed: 150 percent; plays at 1.5 times normal speed",
+       L"Volume: \"0.5\", which counts as 100 percent because it is not a whole number of percent "
+       L"in digits; plays at 100 percent"},
+      {"both as fractions",
+       {{"speed", REG_SZ, text("1.5")}, {"volume", REG_SZ, text("0.5")}},
+       L"What to do: Store both settings in whole percent: voxgate-setup set speed 150, then "
+       L"voxgate-setup set volume 100",
+       "Or: ",
+       nullptr,
+       nullptr},
+  };
+  for (const WrongSetting& wrong : cases) {
+    SCOPED_TRACE(wrong.name);
+    store({wrong.name, true, wrong.values, nullptr, nullptr, nullptr});
+    run_check(quoted(install.path()));
+    const CheckRun run = run_setup(L"check " + quoted(install.path()));
+    EXPECT_EQ(run.exit_code, 0u) << run.output;
+    expect_lines(run, {wrong.to_do});
+    if (wrong.speed_line != nullptr) expect_lines(run, {wrong.speed_line, wrong.volume_line});
+    std::string advice;
+    for (const std::string& line : advice_lines(run.output)) advice += line + "\n";
+    EXPECT_EQ(advice.find(wrong.not_in_advice), std::string::npos) << advice;
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, VOXGATE_SETTINGS_KEY);
+}
+
 }  // namespace
 }  // namespace check_test

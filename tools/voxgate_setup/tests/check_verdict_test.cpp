@@ -37,7 +37,7 @@ const VerdictCase kVerdicts[] = {
        f->processor_has_sse2 = false;
        f->engine.file.exists = false;
      },
-     L"this computer's processor lacks SSE2, which the front needs"},
+     L"this computer's processor lacks instructions that the front needs (SSE2)"},
     {"folder path too long",
      [](LoadFacts* f) {
        f->engine.path.clear();

@@ -28,7 +28,8 @@ std::string as_text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), 
 
 CheckRun check_with_watchdog(const std::wstring& folder) {
   const CheckRun run = vox_test::run_program(
-      quoted(test_folder() + L"voxgate-setup.exe") + L" check " + quoted(folder), kWatchdogMs);
+      quoted(test_folder() + L"voxgate-setup.exe") + L" check --details " + quoted(folder),
+      kWatchdogMs);
   EXPECT_FALSE(run.timed_out) << "the check hung";
   return run;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -15,10 +16,16 @@ using CheckRun = vox_test::ProgramRun;
 // `arguments` follow the program name on the command line as they are (quote paths yourself).
 CheckRun run_setup(const std::wstring& arguments);
 
-// run_setup("check " + arguments), and checks that the report reads well aloud: the verdict on
-// the first line, then "What to do: ..." or not, then one "Label: fact" a line, no label twice,
-// no arrows or symbols.
+// run_setup("check --details " + arguments), and checks that the report reads well aloud: the
+// verdict on the first line, then "What to do: ..." and its "Or:" lines or not, then one
+// "Label: fact" a line, no label twice, no arrows or symbols. Runs the short report (the default)
+// too, and checks it against the detailed one: same verdict and exit code, short to listen to,
+// no registry types, processor extension names, error numbers or library lines, and nothing
+// that the detailed report lacks.
 CheckRun run_check(const std::wstring& arguments);
+
+// The verdict and advice lines of a report: the first line, "What to do", "Or" and "Also".
+std::vector<std::string> advice_lines(const std::string& report);
 
 // Quoted for a command line.
 std::wstring quoted(const std::wstring& path);
@@ -37,7 +44,7 @@ void expect_lines(const CheckRun& run, const std::initializer_list<std::wstring>
 void expect_verdict(const CheckRun& run, const std::wstring& start);
 void expect_in_verdict(const CheckRun& run, const std::wstring& text);
 
-// The "What to do" line must hold `text`.
+// The "What to do" line or one of its "Or:" and "Also:" lines must hold `text`.
 void expect_to_do(const CheckRun& run, const std::wstring& text);
 
 }  // namespace check_test

@@ -17,8 +17,11 @@ void remove_tree(const std::wstring& folder) {
       if (name == L"." || name == L"..") continue;
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         remove_tree(base + name);
-      else
+      else {
+        // Windows deletes no read-only file, and some tests make one.
+        SetFileAttributesW((base + name).c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW((base + name).c_str());
+      }
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }

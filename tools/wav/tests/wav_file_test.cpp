@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,18 @@ void put32(Bytes& b, size_t at, uint32_t v) {
 // A canonical 44-byte header file holding `samples`, then edited by each test.
 Bytes wav_of(const std::vector<int16_t>& samples) {
   return voxwav::encode_wav(samples.data(), samples.size());
+}
+
+Bytes file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool put_file_bytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
 }
 
 const std::vector<int16_t> kSamples = {0, 1, -1, 32767, -32768, 1234, -4321};
@@ -65,12 +79,7 @@ TEST(WavRoundTrip, StreamedPiecesMakeTheSameFileAsOneWrite) {
   EXPECT_EQ(writer.samples_written(), kSamples.size());
   ASSERT_TRUE(writer.finish(error)) << error;
 
-  std::FILE* file = std::fopen(streamed.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  Bytes got(1024);
-  got.resize(std::fread(got.data(), 1, got.size(), file));
-  std::fclose(file);
-  EXPECT_EQ(got, wav_of(kSamples));
+  EXPECT_EQ(file_bytes(streamed), wav_of(kSamples));
   std::remove(streamed.c_str());
 }
 
@@ -149,10 +158,7 @@ TEST(WavRefusal, FileErrorsNameThePath) {
   const std::string stereo = ::testing::TempDir() + "voxwav_stereo.wav";
   Bytes bytes = wav_of(kSamples);
   bytes[22] = 2;
-  FILE* f = std::fopen(stereo.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(put_file_bytes(stereo, bytes));
   EXPECT_FALSE(voxwav::read_wav_file(stereo, got, error));
   EXPECT_NE(error.find(stereo + " cannot be used"), std::string::npos) << "got \"" << error << "\"";
   std::remove(stereo.c_str());

@@ -1,6 +1,8 @@
 // The export and import tables of the real voxgate.dll as the loader sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "front_under_test.h"
 #include "pe_tables.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
 #include <string>
 
 #include "hostile_images.h"
@@ -123,6 +124,47 @@ TEST_F(SetupOnReaderApp, InstallAndUninstallInAFolderNamedOutsideTheAnsiCodePage
   EXPECT_EQ(uninstall.exit_code, 0u) << uninstall.output;
   EXPECT_TRUE(app.snapshot() == Snapshot({{L"speechif.dll", original}}))
       << describe(app.snapshot());
+}
+
+// "wine-10.0", or "not Wine" when ntdll has no wine_get_version.
+std::string wine_version() {
+  using VersionFn = const char*(__cdecl*)();
+  const auto get = reinterpret_cast<VersionFn>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"));
+  return get != nullptr ? std::string("wine-") + get() : "not Wine";
+}
+
+// Windows refuses to open a read-only file for writing, and so to replace it: the install must
+// refuse with advice about the mark, changing nothing. Wine 8 lets such a file be replaced and
+// Wine 10 refuses as Windows does, so the test asks this system first and asserts the Windows
+// behaviour where it shows it, and otherwise that the install completes.
+TEST_F(SetupOnReaderApp, ReadOnlyTargetAsThisSystemTreatsIt) {
+  ReaderAppFolder app(L"read-only", test_engine());
+  const std::wstring target = app.file(L"speechif.dll");
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  const Snapshot before = app.snapshot();
+  const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  const bool protects = probe == INVALID_HANDLE_VALUE;
+  if (!protects) CloseHandle(probe);
+  std::cout << "This system, " << wine_version() << ", "
+            << (protects ? "refuses to write a read-only file, as Windows does: the install must "
+                           "refuse"
+                         : "writes a read-only file, as Windows does not: the install must "
+                           "complete")
+            << ".\n";
+
+  const CheckRun install = run_setup(L"install " + quoted(target));
+  if (protects) {
+    EXPECT_EQ(install.exit_code, 1u) << install.output;
+    expect_first_line_starts(install, L"Not installed, nothing changed: ");
+    expect_says(install, L"because the file is marked read-only");
+    EXPECT_TRUE(app.snapshot() == before) << describe(app.snapshot());
+  } else {
+    EXPECT_EQ(install.exit_code, 0u) << install.output;
+    expect_first_line_starts(install, L"Installed: speechif.dll");
+    expect_sped_up(app.samples_heard(kSamples));
+  }
 }
 
 TEST(SetupPackage, InstallRefusesWithoutTheFrontBesideTheProgram) {

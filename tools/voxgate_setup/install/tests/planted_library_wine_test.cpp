@@ -8,7 +8,8 @@
 // folder. No command may
 // load one: not --version, check, install with its proof in a child process, or set speed. And
 // the proof still loads an engine with a library of its own beside it, never a library of that
-// name beside the program.
+// name beside the program. The settings window, voxgate-settings.exe, loads none either, above
+// all no comctl32.dll beside it (it loads that library itself, from the system folder).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,6 +30,7 @@ using check_test::test_folder;
 using check_test::utf8;
 
 std::wstring setup_standins() { return test_folder() + L"standins\\setup\\"; }
+std::wstring settings_standins() { return test_folder() + L"standins\\settings\\"; }
 std::wstring engine_standins() { return test_folder() + L"standins\\engine\\"; }
 std::wstring linked_engine() { return test_folder() + L"deploy\\linked\\voxgate2.dll"; }
 std::wstring linked_engine_library() { return test_folder() + L"deploy\\linked\\engcore.dll"; }
@@ -50,7 +52,8 @@ std::vector<std::wstring> standin_names(const std::wstring& folder) {
 // Where Wine reads the load order of one program's libraries. (WINEDLLOVERRIDES would say the
 // same, but Wine reads it from the environment it was started with, not from the one a Windows
 // process hands its child.)
-const wchar_t kSetupOverrides[] = L"Software\\Wine\\AppDefaults\\voxgate-setup.exe";
+const wchar_t* const kProgramOverrides[] = {L"Software\\Wine\\AppDefaults\\voxgate-setup.exe",
+                                            L"Software\\Wine\\AppDefaults\\voxgate-settings.exe"};
 
 // A folder under the temporary folder holding the package's program and front and the
 // stand-ins; the commands run from it, with the stand-ins' names ordered "n,b".
@@ -58,27 +61,30 @@ class DownloadsFolder {
  public:
   DownloadsFolder(const std::wstring& name, const std::wstring& standins)
       : standins_(standin_names(standins)) {
-    HKEY overrides = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                              (std::wstring(kSetupOverrides) + L"\\DllOverrides").c_str(), 0,
-                              nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
-              ERROR_SUCCESS);
-    static const wchar_t kNativeFirst[] = L"native,builtin";
-    for (const std::wstring& standin : standins_)
-      RegSetValueExW(overrides, standin.substr(0, standin.size() - 4).c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(kNativeFirst), sizeof kNativeFirst);
-    RegCloseKey(overrides);
+    for (const wchar_t* program : kProgramOverrides) {
+      HKEY overrides = nullptr;
+      EXPECT_EQ(
+          RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(program) + L"\\DllOverrides").c_str(), 0,
+                          nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+          ERROR_SUCCESS);
+      static const wchar_t kNativeFirst[] = L"native,builtin";
+      for (const std::wstring& standin : standins_)
+        RegSetValueExW(overrides, standin.substr(0, standin.size() - 4).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(kNativeFirst), sizeof kNativeFirst);
+      RegCloseKey(overrides);
+    }
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     path_ = std::wstring(temp) + L"Downloads " + name + L"\\";
     check_test::remove_tree(path_);
     EXPECT_TRUE(CreateDirectoryW(path_.c_str(), nullptr)) << "error " << GetLastError();
     copy(test_folder() + L"voxgate-setup.exe", L"voxgate-setup.exe");
+    copy(test_folder() + L"voxgate-settings.exe", L"voxgate-settings.exe");
     copy(package_front(), L"voxgate.dll");
     for (const std::wstring& standin : standins_) copy(standins + standin, standin);
   }
   ~DownloadsFolder() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSetupOverrides);
+    for (const wchar_t* program : kProgramOverrides) RegDeleteTreeW(HKEY_CURRENT_USER, program);
     check_test::remove_tree(path_);
   }
   DownloadsFolder(const DownloadsFolder&) = delete;
@@ -88,12 +94,14 @@ class DownloadsFolder {
   std::wstring file(const std::wstring& name) const { return path_ + name; }
   std::wstring program() const { return file(L"voxgate-setup.exe"); }
 
-  // Runs the program in this folder with `arguments`, from this folder.
-  CheckRun run(const std::wstring& arguments) const {
+  // Runs `program_name` in this folder with `arguments`, from this folder.
+  CheckRun run(const std::wstring& arguments,
+               const wchar_t* program_name = L"voxgate-setup.exe") const {
     wchar_t saved_directory[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, saved_directory);
     SetCurrentDirectoryW(path_.c_str());
-    const CheckRun result = vox_test::run_program(quoted(program()) + L" " + arguments, 60000);
+    const CheckRun result =
+        vox_test::run_program(quoted(file(program_name)) + L" " + arguments, 60000);
     SetCurrentDirectoryW(saved_directory);
     EXPECT_TRUE(result.started && !result.timed_out) << utf8(arguments);
     return result;
@@ -206,11 +214,29 @@ TEST(PlantedLibraries, TheProofLoadsTheEnginesOwnLibraryNotOneBesideTheProgram) 
   EXPECT_EQ(install.output.rfind("Installed: ", 0), 0u) << install.output;
   expect_no_marker(downloads, install, "install and its proof");
 
-  const CheckRun check = downloads.run(L"check " + quoted(app.path()));
+  const CheckRun check = downloads.run(L"check --details " + quoted(app.path()));
   EXPECT_EQ(check.exit_code, 0u) << check.output;
   EXPECT_NE(check.output.find("\nLibrary engcore.dll: beside the engine\n"), std::string::npos)
       << check.output;
   expect_no_marker(downloads, check, "check");
+}
+
+// The settings window, started from the Downloads folder: here without a display, so its dialog
+// cannot open and it ends; by then it has loaded comctl32.dll and registered the controls'
+// classes, and the window's other libraries have loaded theirs.
+TEST(PlantedLibraries, TheSettingsWindowLoadsNoLibraryPlantedBesideIt) {
+  DownloadsFolder downloads(L"planted window", settings_standins());
+  EXPECT_NE(std::find(downloads.standins().begin(), downloads.standins().end(), L"comctl32.dll"),
+            downloads.standins().end())
+      << "no stand-in for comctl32.dll";
+  expect_standins_cover(downloads, downloads.file(L"voxgate-settings.exe"), settings_standins());
+  const CheckRun window = downloads.run(L"", L"voxgate-settings.exe");
+  expect_no_marker(downloads, window, "the settings window");
+  // window starts the settings window and returns; the window ends soon after, without a display.
+  const CheckRun opened = downloads.run(L"window");
+  EXPECT_EQ(opened.exit_code, 0u) << opened.output;
+  Sleep(3000);
+  expect_no_marker(downloads, opened, "voxgate-setup window");
 }
 
 }  // namespace
