@@ -20,6 +20,17 @@ FileError last_error() {
 
 constexpr DWORD kChunk = 1 << 20;
 
+// Windows refuses to write, replace or delete a read-only file with access denied, as it refuses
+// a user without rights; the two need different advice, so a refusal of a file that carries the
+// mark is told as such.
+FileError refusal_of(const std::wstring& file, FileError error) {
+  if (error != ERROR_ACCESS_DENIED) return error;
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0
+             ? kFileReadOnly
+             : error;
+}
+
 }  // namespace
 
 std::vector<std::wstring> Win32FolderOps::dll_names() { return dll_names_in(folder_); }
@@ -54,14 +65,7 @@ FileError Win32FolderOps::open_for_change(const std::wstring& name) {
   // the file loaded as a DLL, with a sharing violation.
   Handle file(CreateFileW(path(name).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.valid()) return 0;
-  const FileError error = last_error();
-  // A read-only file is refused with access denied too; it needs other advice than rights.
-  const DWORD attributes = GetFileAttributesW(path(name).c_str());
-  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    return kFileReadOnly;
-  return error;
+  return file.valid() ? 0 : refusal_of(path(name), last_error());
 }
 
 uint64_t Win32FolderOps::free_bytes() {
@@ -96,11 +100,11 @@ FileError Win32FolderOps::replace(const std::wstring& from, const std::wstring& 
   return MoveFileExW(path(from).c_str(), path(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
-             : last_error();
+             : refusal_of(path(to), last_error());
 }
 
 FileError Win32FolderOps::remove(const std::wstring& name) {
-  return DeleteFileW(path(name).c_str()) ? 0 : last_error();
+  return DeleteFileW(path(name).c_str()) ? 0 : refusal_of(path(name), last_error());
 }
 
 LoadProof Win32FolderOps::prove_load(const std::wstring& name) {

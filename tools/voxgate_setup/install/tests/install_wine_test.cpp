@@ -20,6 +20,7 @@ using check_test::CheckRun;
 using check_test::quoted;
 using check_test::run_setup;
 using check_test::utf8;
+using check_test::write_file;
 
 constexpr long kSamples = 22050 * 4;
 
@@ -134,23 +135,33 @@ std::string wine_version() {
   return get != nullptr ? std::string("wine-") + get() : "not Wine";
 }
 
-// Windows refuses to open a read-only file for writing, and so to replace it: the install must
-// refuse with advice about the mark, changing nothing. Wine 8 lets such a file be replaced and
-// Wine 10 refuses as Windows does, so the test asks this system first and asserts the Windows
-// behaviour where it shows it, and otherwise that the install completes.
+// Windows refuses to replace a read-only file: the install must refuse with advice about the
+// mark, not about rights, changing nothing. Wine 8 replaces such a file and Wine 10 refuses as
+// Windows does, so the test asks this system first and asserts the Windows behaviour where it
+// shows it, and otherwise that the install completes.
+bool replaces_a_read_only_file(const std::wstring& folder) {
+  const std::wstring source = folder + L"probe source.tmp";
+  const std::wstring marked = folder + L"probe marked.tmp";
+  write_file(source, "new");
+  write_file(marked, "old");
+  SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_READONLY);
+  const bool replaced = MoveFileExW(source.c_str(), marked.c_str(), MOVEFILE_REPLACE_EXISTING);
+  SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(source.c_str());
+  DeleteFileW(marked.c_str());
+  return replaced;
+}
+
 TEST_F(SetupOnReaderApp, ReadOnlyTargetAsThisSystemTreatsIt) {
   ReaderAppFolder app(L"read-only", test_engine());
+  const bool protects = !replaces_a_read_only_file(app.path());
   const std::wstring target = app.file(L"speechif.dll");
   ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
   const Snapshot before = app.snapshot();
-  const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, 0, nullptr);
-  const bool protects = probe == INVALID_HANDLE_VALUE;
-  if (!protects) CloseHandle(probe);
   std::cout << "This system, " << wine_version() << ", "
-            << (protects ? "refuses to write a read-only file, as Windows does: the install must "
-                           "refuse"
-                         : "writes a read-only file, as Windows does not: the install must "
+            << (protects ? "refuses to replace a read-only file, as Windows does: the install "
+                           "must refuse"
+                         : "replaces a read-only file, as Windows does not: the install must "
                            "complete")
             << ".\n";
 
