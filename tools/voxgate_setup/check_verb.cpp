@@ -3,8 +3,6 @@
 // folder.
 #include "check_verb.h"
 
-#include <windows.h>
-
 #include "check/check_facts.h"
 #include "check/check_report.h"
 #include "check/check_verdict.h"
@@ -17,9 +15,7 @@ namespace voxgate_setup {
 namespace {
 
 std::wstring own_folder() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-  const std::wstring folder = folder_of(std::wstring(path, n <= MAX_PATH ? n : 0));
+  const std::wstring folder = folder_of(own_program());
   return folder.empty() ? L"." : folder;
 }
 

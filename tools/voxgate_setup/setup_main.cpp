@@ -13,6 +13,7 @@
 #include "plumbing/command_line.h"
 #include "plumbing/dll_directories.h"
 #include "plumbing/exit_codes.h"
+#include "plumbing/file_paths.h"
 #include "plumbing/text_output.h"
 #include "settings_verbs.h"
 #include "uninstall_verb.h"
@@ -55,10 +56,7 @@ int reset(const Arguments& arguments) {
 // window: the settings window, voxgate-settings.exe, from this program's folder.
 int window(const Arguments& arguments) {
   if (!arguments.empty()) return usage_error(L"window takes no arguments");
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-  std::wstring program(path, n <= MAX_PATH ? n : 0);
-  program = program.substr(0, program.find_last_of(L'\\') + 1) + L"voxgate-settings.exe";
+  const std::wstring program = folder_of(own_program()) + L"voxgate-settings.exe";
   std::wstring command_line = L"\"" + program + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;

@@ -3,6 +3,7 @@
 #include "install/target_path.h"
 #include "install/uninstall_plan.h"
 #include "install/win32_folder_ops.h"
+#include "plumbing/file_paths.h"
 
 namespace voxgate_setup {
 

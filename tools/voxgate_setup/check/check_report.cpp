@@ -51,6 +51,15 @@ std::wstring library_text(const LibraryFinding& finding) {
   return text;
 }
 
+// Whether the front loaded, the same in the short report and with the details.
+FactLine front_loads_line(const CheckFacts& facts) {
+  if (!facts.front_load_tried)
+    return {L"Front loads", L"not tried, since " + facts.not_loaded_because};
+  return {L"Front loads", facts.load.front_error == 0
+                              ? L"yes"
+                              : L"no, " + loader_error_text(facts.load.front_error)};
+}
+
 void add_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
   const FrontLocation& front = facts.front;
   if (front.result != FrontSearch::kFound) {
@@ -63,12 +72,7 @@ void add_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
                         L"of this folder"});
     lines->push_back(
         {L"Front version", facts.front_version.empty() ? L"none given" : facts.front_version});
-    if (facts.front_load_tried)
-      lines->push_back({L"Front loads", facts.load.front_error == 0
-                                            ? L"yes"
-                                            : L"no, " + loader_error_text(facts.load.front_error)});
-    else
-      lines->push_back({L"Front loads", L"not tried, since " + facts.not_loaded_because});
+    lines->push_back(front_loads_line(facts));
   }
   if (!front.other_fronts.empty())
     lines->push_back({L"Other fronts in this folder", joined(front.other_fronts)});
@@ -152,12 +156,7 @@ void add_short_front(const CheckFacts& facts, std::vector<FactLine>* lines) {
       {L"Front", file_name_of(front.path) + (facts.front_version.empty()
                                                  ? L", no version given"
                                                  : L", version " + facts.front_version)});
-  if (facts.front_load_tried)
-    lines->push_back({L"Front loads", facts.load.front_error == 0
-                                          ? L"yes"
-                                          : L"no, " + loader_error_text(facts.load.front_error)});
-  else
-    lines->push_back({L"Front loads", L"not tried, since " + facts.not_loaded_because});
+  lines->push_back(front_loads_line(facts));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "install/target_path.h"
 
-#include <windows.h>
-
 #include "plumbing/file_paths.h"
 #include "plumbing/text_output.h"
 
@@ -19,18 +17,6 @@ TargetPath split_target(const std::wstring& typed) {
   target.name = file_name_of(path);
   target.folder_exists = is_folder(target.folder);
   return target;
-}
-
-std::wstring own_program() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
 }
 
 int print_outcome(const SetupOutcome& outcome) {

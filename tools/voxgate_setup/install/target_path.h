@@ -16,9 +16,6 @@ struct TargetPath {
 
 TargetPath split_target(const std::wstring& typed);
 
-// voxgate-setup.exe's own full path.
-std::wstring own_program();
-
 // Prints the lines to standard output and returns the exit code.
 int print_outcome(const SetupOutcome& outcome);
 

@@ -27,6 +27,18 @@ std::wstring folder_of(const std::wstring& path) {
 
 std::wstring file_name_of(const std::wstring& path) { return path.substr(folder_of(path).size()); }
 
+std::wstring own_program() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 bool same_file_name(const std::wstring& name, const wchar_t* expected) {
   return CompareStringOrdinal(name.c_str(), -1, expected, -1, TRUE) == CSTR_EQUAL;
 }

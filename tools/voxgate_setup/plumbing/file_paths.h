@@ -18,6 +18,9 @@ bool is_folder(const std::wstring& path);
 std::wstring folder_of(const std::wstring& path);
 std::wstring file_name_of(const std::wstring& path);
 
+// The running program's own full path, however long.
+std::wstring own_program();
+
 // The file name `name` is `expected`, in any letter case (as Windows matches file names).
 bool same_file_name(const std::wstring& name, const wchar_t* expected);
 

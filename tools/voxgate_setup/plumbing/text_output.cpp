@@ -26,6 +26,8 @@ std::string to_utf8(const std::wstring& text) {
   return utf8;
 }
 
+std::wstring from_utf8(const std::string& text) { return convert_to_wide(CP_UTF8, text); }
+
 std::wstring from_ansi(const std::string& text) { return convert_to_wide(CP_ACP, text); }
 
 void write_line(Stream stream, const std::wstring& text) {

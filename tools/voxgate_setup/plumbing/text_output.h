@@ -16,6 +16,9 @@ void write_line(Stream stream, const std::wstring& text);
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string to_utf8(const std::wstring& text);
 
+// UTF-8 to UTF-16; invalid bytes become U+FFFD.
+std::wstring from_utf8(const std::string& text);
+
 // Text from the ANSI code page (what the A functions of the registry hand back).
 std::wstring from_ansi(const std::string& text);
 

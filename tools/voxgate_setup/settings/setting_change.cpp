@@ -7,14 +7,9 @@
 namespace voxgate_setup {
 namespace {
 
-// By name: each file has its own copy of the limits.
-bool is_speed(const SettingLimits& setting) {
-  return std::wstring(setting.value_name) == kSpeedLimits.value_name;
-}
-
 // What the setting does at `percent`, after "Speed is now 150 percent: ".
 std::wstring effect(const SettingLimits& setting, uint32_t percent) {
-  if (is_speed(setting)) return L"speech plays at " + speed_words(percent / 100.0) + L".";
+  if (&setting == &kSpeedLimits) return L"speech plays at " + speed_words(percent / 100.0) + L".";
   if (percent == 100) return L"speech plays at the engine's own volume.";
   std::wstring words =
       L"speech plays at " + short_number(percent / 100.0) + L" times the engine's volume.";
@@ -45,9 +40,10 @@ PercentReading read_setting_text(const SettingLimits& setting, const std::wstrin
       reading.percent = number.percent;
       break;
     case PercentProblem::kFraction:
-      reading.refusal = refusal(
-          is_speed(setting) ? L"speed is in percent: 150 means one and a half times as fast."
-                            : L"volume is in percent: 50 means half as loud, 100 unchanged.");
+      reading.refusal =
+          refusal(&setting == &kSpeedLimits
+                      ? L"speed is in percent: 150 means one and a half times as fast."
+                      : L"volume is in percent: 50 means half as loud, 100 unchanged.");
       break;
     case PercentProblem::kNotANumber:
       reading.refusal = refusal(name + L" must be a whole number of percent, " + range + L"; \"" +

@@ -13,8 +13,8 @@ struct SettingLimits {
   uint32_t maximum;
 };
 
-constexpr SettingLimits kSpeedLimits = {L"speed", 10, 1000};
-constexpr SettingLimits kVolumeLimits = {L"volume", 1, 1000};
+inline constexpr SettingLimits kSpeedLimits = {L"speed", 10, 1000};
+inline constexpr SettingLimits kVolumeLimits = {L"volume", 1, 1000};
 
 // The key's path under HKEY_CURRENT_USER, for messages: HKEY_CURRENT_USER\Software\...
 std::wstring settings_key_name();

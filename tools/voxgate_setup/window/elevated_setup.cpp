@@ -7,6 +7,7 @@
 
 #include "check/load_verdict.h"
 #include "plumbing/file_paths.h"
+#include "plumbing/text_output.h"
 #include "plumbing/win32_handle.h"
 #include "window/system_library.h"
 
@@ -14,10 +15,8 @@ namespace voxgate_settings {
 namespace {
 
 std::wstring setup_program() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-  if (n == 0 || n > MAX_PATH) return {};
-  return voxgate_setup::folder_of(std::wstring(path, n)) + L"voxgate-setup.exe";
+  const std::wstring program = voxgate_setup::own_program();
+  return program.empty() ? program : voxgate_setup::folder_of(program) + L"voxgate-setup.exe";
 }
 
 // An empty file of our own in the user's temporary folder, for the child to write into.
@@ -37,11 +36,7 @@ std::wstring read_utf8_file(const std::wstring& path) {
   DWORD read = 0;
   if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
     return {};
-  if (read == 0) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(read), nullptr, 0);
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(read), &text[0], n);
-  return text;
+  return voxgate_setup::from_utf8(std::string(bytes.data(), read));
 }
 
 // Waits for `process` while the dialog keeps painting and answering; its controls are disabled
