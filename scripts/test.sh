@@ -13,8 +13,15 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
 done
 
-# End the build prefix's wineserver however the run ends.
-trap 'build/mingw/wine-run.sh --stop >/dev/null 2>&1 || true' EXIT
+# End the wineserver of each of the build's prefixes however the run ends: they persist until
+# stopped, and an interrupted run skips the tests that stop them.
+stop_wine() {
+  local runner
+  for runner in build/mingw/wine-*.sh; do
+    [ ! -x "$runner" ] || "$runner" --stop >/dev/null 2>&1 || true
+  done
+}
+trap stop_wine EXIT
 
 # One CTest run over all trees, so that fixtures order the Wine tests and one summary closes it.
 {

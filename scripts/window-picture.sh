@@ -24,6 +24,10 @@ mkdir -p "$(dirname "$out")"
 # Inside the virtual display: start the window, wait until X knows it by its title, take it.
 take() {
   local program=$1 out=$2 raw
+  # A server that outlives wineboot: Debian's ends with its last program, and a program that
+  # starts while it is ending fails to connect.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p >/dev/null 2>&1 || true
   wine wineboot --init >/dev/null 2>&1
   wine "$program" >/dev/null 2>&1 &
   raw=$(mktemp)

@@ -6,11 +6,16 @@
 set -euo pipefail
 if [ "${1:-}" = --inside-display ]; then
   shift
+  # A server that outlives wineboot: Debian's ends with its last program, and a program that
+  # starts while it is ending fails to connect.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p >/dev/null 2>&1 || true
   wine wineboot --init >/dev/null 2>&1
   set +e
   wine "$@"
   code=$?
   wineserver -k
+  wineserver -w
   exit $code
 fi
 [ $# -ge 2 ] || { echo "usage: run_on_display.sh PREFIX PROGRAM [ARGS...]" >&2; exit 2; }
