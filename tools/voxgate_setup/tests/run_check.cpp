@@ -5,26 +5,16 @@
 
 #include <set>
 
+#include "plumbing/file_paths.h"
+#include "plumbing/text_output.h"
+
 namespace check_test {
 
-std::wstring test_folder() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const std::wstring full(path, n);
-  return full.substr(0, full.find_last_of(L'\\') + 1);
-}
+std::wstring test_folder() { return voxgate_setup::folder_of(voxgate_setup::own_program()); }
 
 std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
-std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
-                      nullptr);
-  return out;
-}
+std::string utf8(const std::wstring& text) { return voxgate_setup::to_utf8(text); }
 
 CheckRun run_setup(const std::wstring& arguments) {
   const CheckRun run =
